@@ -1,11 +1,15 @@
 #include "desktop/placement_frame.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -37,9 +41,12 @@ namespace {
 // unanswered: it is not waited for again in this run, whichever window asks.
 bool managerSilent = false;
 
-// How long a window manager that promised to answer may take before the
-// window is placed as if it had no frame.
-constexpr std::chrono::milliseconds kAnswerTime{1000};
+// How long a window manager that promised to answer may take, counted from
+// the question: Openbox answers within a few milliseconds, and fluxbox, which
+// promises, never does. A late answer costs only a window centred a few
+// pixels off, never a window that shows at one place and then another: the
+// place asked for is the frame's corner, whatever the frame.
+constexpr std::chrono::milliseconds kAnswerTime{80};
 
 struct Atoms {
   Atom frameExtents;
@@ -93,6 +100,30 @@ std::optional<QMargins> extents(Display* d, Window w) {
                   static_cast<int>(v[3]));
 }
 
+// A manager that tells no extents (twm) still shows the frame: the client's
+// place inside the outermost window around it, the root's child.
+std::optional<QMargins> parentFrame(Display* d, Window w) {
+  const Window root = DefaultRootWindow(d);
+  Window outer = w;
+  for (int depth = 0; depth < 8; ++depth) {
+    Window r = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, outer, &r, &parent, &children, &count)) return std::nullopt;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) break;
+    outer = parent;
+  }
+  if (outer == w) return std::nullopt;
+  XWindowAttributes o, c;
+  if (!XGetWindowAttributes(d, outer, &o) || !XGetWindowAttributes(d, w, &c)) return std::nullopt;
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, w, outer, 0, 0, &x, &y, &child);
+  // The outer window's border is part of the frame a player sees.
+  const int b = o.border_width;
+  return QMargins(x + b, y + b, o.width - x - c.width + b, o.height - y - c.height + b);
+}
+
 // A window manager is running and says it answers frame requests. Its check
 // window must still exist, or the root's properties are left over from one
 // that has gone.
@@ -108,44 +139,78 @@ bool managerAnswersFrameRequests(Display* d) {
   return false;
 }
 
-std::optional<QMargins> askManager(Display* d, Window w) {
+// One question per kind of window, asked with a stand-in that is never shown:
+// the manager answers by the decorations the flags ask for, before mapping.
+struct Question {
+  std::unique_ptr<QWidget> standIn;
+  std::chrono::steady_clock::time_point asked;
+  std::optional<QMargins> answer;
+  bool settled = false;
+};
+
+std::map<Qt::WindowFlags::Int, Question>& questions() {
+  static std::map<Qt::WindowFlags::Int, Question> all;
+  return all;
+}
+
+Question& ask(Qt::WindowFlags flags, QSize fixedSize = {}) {
+  Question& q = questions()[flags.toInt()];
+  if (q.standIn || q.settled) return q;
+  Display* d = x11Display();
+  if (d == nullptr || managerSilent || !managerAnswersFrameRequests(d)) {
+    q.settled = true;
+    return q;
+  }
+  q.standIn = std::make_unique<QWidget>(nullptr, flags);
+  q.standIn->setObjectName(QStringLiteral("frame probe"));
+  if (!fixedSize.isEmpty()) q.standIn->setFixedSize(fixedSize);
   XEvent request{};
   request.xclient.type = ClientMessage;
-  request.xclient.window = w;
+  request.xclient.window = static_cast<Window>(q.standIn->winId());
   request.xclient.message_type = atoms(d).requestFrameExtents;
   request.xclient.format = 32;
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &request);
   XFlush(d);
-  // Qt's own thread reads the connection's events, so the answer is watched
-  // for on the window's property rather than waited for as an event.
-  const auto end = std::chrono::steady_clock::now() + kAnswerTime;
-  while (std::chrono::steady_clock::now() < end) {
-    if (auto m = extents(d, w)) return m;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return std::nullopt;
+  q.asked = std::chrono::steady_clock::now();
+  qCDebug(lcPlacement, "%lld ms: frame asked for 0x%x", placementClock(),
+          static_cast<unsigned>(flags.toInt()));
+  return q;
 }
 
-// The frame as the X server and the window manager tell it, in screen
-// pixels; nullopt off X11 or when neither can tell.
-std::optional<QMargins> askedScreenFrame(QWidget& window) {
+// The answer, waited for until kAnswerTime after the question at most. Qt's
+// own thread reads the connection's events, so the answer is watched for on
+// the stand-in's property rather than waited for as an event.
+std::optional<QMargins> answer(Qt::WindowFlags flags) {
+  Question& q = ask(flags);
+  if (q.settled) return q.answer;
   Display* d = x11Display();
-  if (d == nullptr || !window.isWindow()) return std::nullopt;
-  std::optional<QMargins> m;
-  // Asking needs the native window; one that is not there yet is created only
-  // when there is somebody to ask, so that Qt otherwise places it as always.
-  if (window.testAttribute(Qt::WA_WState_Created))
-    m = extents(d, static_cast<Window>(window.winId()));
-  // A manager that let the request go unanswered once is not waited for again:
-  // one wait per run, and later windows show at once with their frame unknown
-  // and are put right when it becomes known (see placement_window.cpp).
-  if (!m && !managerSilent && managerAnswersFrameRequests(d)) {
-    m = askManager(d, static_cast<Window>(window.winId()));
-    managerSilent = !m;
-    qCDebug(lcPlacement, "%lld ms: frame answer for %s: %s", placementClock(),
-            qPrintable(window.objectName()), m ? "arrived" : "none within the wait");
-  }
+  const auto w = static_cast<Window>(q.standIn->winId());
+  while (!(q.answer = extents(d, w)) && !managerSilent &&
+         std::chrono::steady_clock::now() < q.asked + kAnswerTime)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  if (!q.answer) managerSilent = true;
+  q.settled = true;
+  q.standIn.reset();
+  qCDebug(lcPlacement, "%lld ms: frame answer for 0x%x: %s", placementClock(),
+          static_cast<unsigned>(flags.toInt()), q.answer ? "arrived" : "none in time");
+  return q.answer;
+}
+
+// The frame last read from a framed window of the game, or the one expected.
+std::optional<QMargins> lastFrame;
+
+std::optional<QMargins> framed(QWidget& window) {
+  Display* d = x11Display();
+  if (d == nullptr || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
+    return std::nullopt;
+  const auto w = static_cast<Window>(window.winId());
+  std::optional<QMargins> m = extents(d, w);
+  if (!m) m = parentFrame(d, w);
+  // Only a decorated window tells what another decorated one will get.
+  const bool decorated = !window.windowFlags().testFlag(Qt::FramelessWindowHint) &&
+                         window.windowType() != Qt::SplashScreen;
+  if (m && decorated) lastFrame = m;
   return m;
 }
 
@@ -157,54 +222,163 @@ QMargins seenFrame(const QWidget& window) {
           outer.bottom() - inner.bottom()};
 }
 
+// A window that exists already is asked about itself: the manager frames a
+// dialog by what it is to the main window too, which a stand-in is not.
+std::optional<QMargins> askedFor(Display* d, Window w) {
+  if (managerSilent || !managerAnswersFrameRequests(d)) return std::nullopt;
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = w;
+  request.xclient.message_type = atoms(d).requestFrameExtents;
+  request.xclient.format = 32;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &request);
+  XFlush(d);
+  const auto end = std::chrono::steady_clock::now() + kAnswerTime;
+  std::optional<QMargins> m;
+  while (!(m = extents(d, w)) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  managerSilent = !m;
+  return m;
+}
+
+QMargins screenFrame(QWidget& window) {
+  Display* d = x11Display();
+  if (d == nullptr) return seenFrame(window) * currentZoom();
+  if (auto m = framed(window)) return *m;
+  std::optional<QMargins> m;
+  if (window.testAttribute(Qt::WA_WState_Created))
+    m = askedFor(d, static_cast<Window>(window.winId()));
+  else
+    m = answer(window.windowFlags());
+  return m.value_or(lastFrame.value_or(QMargins()));
+}
+
+// The client area where the X server has it now: Qt's own record lags a
+// request until the manager has done it.
+std::optional<QRect> serverClient(QWidget& window) {
+  Display* d = x11Display();
+  if (d == nullptr || !window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+  const auto w = static_cast<Window>(window.winId());
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return std::nullopt;
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  return QRect(x, y, a.width, a.height);
+}
+
 }  // namespace
 
-std::optional<QMargins> knownScreenFrame(QWidget& window) {
-  Display* d = x11Display();
-  if (d == nullptr || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
-    return std::nullopt;
-  return extents(d, static_cast<Window>(window.winId()));
+std::optional<QMargins> knownScreenFrame(QWidget& window) { return framed(window); }
+
+void askNewWindowFrame(Qt::WindowFlags flags, QSize fixedSize) { ask(flags, fixedSize); }
+
+void expectFrame(const QMargins& frame) {
+  if (!lastFrame) lastFrame = frame;
 }
 
 QSize newWindowFrame(Qt::WindowFlags flags) {
-  if (x11Display() == nullptr) return {};
-  // The manager answers by the decorations the flags ask for, before mapping.
-  QWidget standIn(nullptr, flags);
-  standIn.setObjectName(QStringLiteral("frame probe"));
-  const std::optional<QMargins> m = askedScreenFrame(standIn);
+  const std::optional<QMargins> m = answer(flags);
   return m ? QSize(m->left() + m->right(), m->top() + m->bottom()) : QSize();
 }
 
 QSize outerScreenSize(QWidget& window) {
-  const int zoom = currentZoom();
-  return (window.size() * zoom)
-      .grownBy(askedScreenFrame(window).value_or(seenFrame(window) * zoom));
+  return (window.size() * currentZoom()).grownBy(screenFrame(window));
 }
 
 QRect outerScreenGeometry(QWidget& window) {
   const int zoom = currentZoom();
-  const QMargins frame = askedScreenFrame(window).value_or(seenFrame(window) * zoom);
-  // A shown window's client area as the platform placed it, to the pixel.
-  if (const std::optional<QRect> client = qt::platformClient(window); client && window.isVisible())
-    return client->marginsAdded(frame);
+  const QMargins frame = screenFrame(window);
+  // A shown window's client area as it is on the screen, to the pixel.
+  if (window.isVisible()) {
+    if (const std::optional<QRect> client = serverClient(window))
+      return client->marginsAdded(frame);
+    if (const std::optional<QRect> client = qt::platformClient(window))
+      return client->marginsAdded(frame);
+  }
   return QRect(window.geometry().topLeft() * zoom, window.size() * zoom).marginsAdded(frame);
+}
+
+namespace {
+
+// Where a manager puts the frame of a window it has on the screen, against
+// where it was asked to: twm moves it by its border's width, up and left,
+// though it puts a new window's frame exactly where asked. Learnt from the
+// first move and asked for with the difference from then on.
+QPoint movedSkew;
+
+// Reads where the frame of a shown window went once the manager has moved
+// it, and puts it right once if it is off: the rest of the run asks with
+// the skew it showed.
+class MoveCheck : public QObject {
+ public:
+  explicit MoveCheck(QWidget& window) : QObject(&window), window_(window) {
+    setObjectName(QStringLiteral("move check"));
+    window.installEventFilter(this);
+  }
+
+  void expect(QPoint wanted) { wanted_ = wanted; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &window_ || !wanted_ ||
+        (event->type() != QEvent::Move && event->type() != QEvent::Resize))
+      return false;
+    const std::optional<QRect> client = serverClient(window_);
+    const std::optional<QMargins> frame = framed(window_);
+    // Only the manager's answer to the request counts: the size asked for.
+    if (!client || !frame || client->size() != window_.size() * currentZoom()) return false;
+    const QPoint wanted = *wanted_;
+    const QPoint got = client->topLeft() - QPoint(frame->left(), frame->top());
+    const QPoint off = got - wanted;
+    wanted_.reset();
+    // A skew is a few pixels; a move by the player or the manager is more.
+    if (off.isNull() || std::abs(off.x()) > 8 || std::abs(off.y()) > 8) return false;
+    movedSkew += off;
+    qCDebug(lcPlacement, "%lld ms: %s moved to %d,%d, not %d,%d; asked again", placementClock(),
+            qPrintable(window_.objectName()), got.x(), got.y(), wanted.x(), wanted.y());
+    qt::placePlatformFrame(window_, wanted - movedSkew, window_.size() * currentZoom());
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  std::optional<QPoint> wanted_;
+};
+
+}  // namespace
+
+void placeFrame(QWidget& window, QPoint corner, QSize clientPixels) {
+  Display* d = x11Display();
+  XWindowAttributes a;
+  const bool shown = d != nullptr && window.testAttribute(Qt::WA_WState_Created) &&
+                     XGetWindowAttributes(d, static_cast<Window>(window.winId()), &a) &&
+                     a.map_state == IsViewable;
+  if (!shown) {
+    qt::placePlatformFrame(window, corner, clientPixels);
+    return;
+  }
+  auto* check = static_cast<MoveCheck*>(
+      window.findChild<QObject*>(QStringLiteral("move check"), Qt::FindDirectChildrenOnly));
+  if (check == nullptr) check = new MoveCheck(window);
+  check->expect(corner);
+  qt::placePlatformFrame(window, corner - movedSkew, clientPixels);
 }
 
 void moveFrameToScreen(QWidget& window, QPoint corner) {
   const int zoom = currentZoom();
-  const std::optional<QMargins> frame = askedScreenFrame(window);
-  if (frame && window.testAttribute(Qt::WA_WState_Created)) {
-    // The client area is placed itself, which the window manager leaves where
-    // it is asked to be.
-    // Logical pixels reach only every zoom-th screen pixel: the nearest one
-    // above and left, which a corner the window once had always is.
-    window.setGeometry(
-        QRect(toLogical(corner + QPoint(frame->left(), frame->top()), zoom), window.size()));
+  if (x11Display() != nullptr && window.isWindow()) {
+    window.winId();
+    placeFrame(window, corner, window.size() * zoom);
     return;
   }
-  // Qt places a window by its frame while it has no native window yet, and
-  // by what it has seen of the frame afterwards.
+  // Logical pixels reach only every zoom-th screen pixel: the nearest one
+  // above and left, which a corner the window once had always is.
   window.move(toLogical(corner, zoom));
+}
+
+bool placesWindows() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 Display* x11Display() {
