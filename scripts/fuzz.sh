@@ -2,16 +2,19 @@
 # Coverage-guided fuzzing of the texts the game reads but did not write itself:
 # the window placement, a stored high-score row, the whole settings file, and
 # the settings file read and written by the store and by Qt's own class.
-#   scripts/fuzz.sh [seconds-per-target]      (default 300; a new random seed each run)
+#   scripts/fuzz.sh [seconds-per-target [target ...]]
+#                                             (default 300 s, every target; a new random seed each run)
 #   scripts/fuzz.sh --ci                      (what .ci/run does: the same answer for the same commit)
 # Builds the libFuzzer programs with clang in build-fuzz/. With --ci each
 # target first runs every input kept in fuzz/corpus/<target>/ and
 # fuzz/regressions/<target>/ once, then fuzzes a fixed number of runs from a
 # fixed seed. Otherwise all targets run side by side for the given time, with
-# fuzz/dict/<target>.dict where there is one. New corpus entries stay in a temporary
-# folder; an input that crashes a target, breaks one of its properties or trips
-# a sanitizer is kept in fuzz/regressions/<target>/ (the fuzzregress tests
-# replay it from then on) and makes the script fail.
+# fuzz/dict/<target>.dict where there is one. After a timed run that found
+# nothing, the inputs that reached new code are merged into fuzz/corpus/<target>/
+# (libFuzzer's -merge=1 keeps only those), so the next run and CI start from
+# there; commit them. An input that crashes a target, breaks one of its
+# properties or trips a sanitizer is kept in fuzz/regressions/<target>/ (the
+# fuzzregress tests replay it from then on) and makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ci=0
@@ -21,6 +24,10 @@ if [[ "${1:-}" == "--ci" ]]; then
 fi
 seconds="${1:-300}"
 targets=(placement score_row settings qt_differential)
+if ((!ci && $# > 1)); then
+  shift
+  targets=("$@")
+fi
 # --ci: libFuzzer draws the same inputs from the same seed, runs and corpus.
 ci_seed=20261211
 ci_runs=20000
@@ -98,6 +105,12 @@ for t in "${targets[@]}"; do
     } >&2
   else
     passed=$((passed + 1))
+    if ((!ci)); then
+      before=$(find "fuzz/corpus/$t" -type f | wc -l)
+      TMPDIR="$work/$t/tmp" "build-fuzz/fuzz/fuzz_$t" -merge=1 "fuzz/corpus/$t" "$work/$t/corpus" \
+        >"$work/$t/merge.log" 2>&1 || result="ok; merge failed: $(tail -n 1 "$work/$t/merge.log")"
+      result+="; corpus $before -> $(find "fuzz/corpus/$t" -type f | wc -l)"
+    fi
   fi
   printf '%-10s %8s %10s %7s %7s %9s %8s  %s\n' "$t" "$status" "$(stat number_of_executed_units)" \
     "$(stat average_exec_per_sec)" "${cov:-?}" "${ft:-?}" "$(stat new_units_added)" "$result"
