@@ -38,15 +38,18 @@ qint64 placementClock() {
 namespace {
 
 // Set when a manager that promised frame answers let one request go
-// unanswered: it is not waited for again in this run, whichever window asks.
+// unanswered: it is not asked again in this run, whichever window asks.
 bool managerSilent = false;
 
-// How long a window manager that promised to answer may take, counted from
-// the question: Openbox answers within a few milliseconds, and fluxbox, which
-// promises, never does. A late answer costs only a window centred a few
-// pixels off, never a window that shows at one place and then another: the
-// place asked for is the frame's corner, whatever the frame.
-constexpr std::chrono::milliseconds kAnswerTime{80};
+// A manager that promised frame answers is waited for only until it has
+// handled the question: each question is followed by a move of a window of
+// our own that the manager must pass on (a window not mapped yet is moved
+// through it as every other is), and it handles its requests in order. So
+// Openbox's answer, or Mutter's slow one in its first second, is always
+// taken, and fluxbox, which promises and never answers, costs one round trip
+// through it. A manager that does not even pass the move on is given up
+// after this long.
+constexpr std::chrono::milliseconds kAnswerTime{500};
 
 struct Atoms {
   Atom frameExtents;
@@ -100,6 +103,59 @@ std::optional<QMargins> extents(Display* d, Window w) {
                   static_cast<int>(v[3]));
 }
 
+// An input-only window never mapped, moved by one pixel for each question;
+// where the server has it tells how far the manager has got.
+struct Barrier {
+  Display* display = nullptr;
+  Window window = 0;
+  int mark = 0;
+};
+
+Barrier& barrier() {
+  static Barrier b;
+  return b;
+}
+
+// Sends the move after a question; returns the mark to wait for.
+int sendBarrier(Display* d) {
+  Barrier& b = barrier();
+  if (b.display != d || b.window == 0) {
+    XSetWindowAttributes none{};
+    b.window = XCreateWindow(d, DefaultRootWindow(d), -10000, -10000, 1, 1, 0, 0, InputOnly,
+                             CopyFromParent, 0, &none);
+    b.display = d;
+    b.mark = -10000;
+  }
+  // Far off the screen, and never twice the same place.
+  b.mark = b.mark <= -30000 ? -10001 : b.mark - 1;
+  XMoveWindow(d, b.window, b.mark, -10000);
+  XFlush(d);
+  return b.mark;
+}
+
+// The manager has handled everything sent before that mark.
+bool barrierPassed(Display* d, int mark) {
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  return barrier().display == d &&
+         XGetGeometry(d, barrier().window, &root, &x, &y, &width, &height, &border, &depth) &&
+         x == mark;
+}
+
+// Waits for a frame request's answer on `w` until the manager has handled
+// the request (its `mark` has passed) or kAnswerTime after `asked`.
+std::optional<QMargins> awaitAnswer(Display* d, Window w, int mark,
+                                    std::chrono::steady_clock::time_point asked) {
+  while (true) {
+    // Read the mark first: an answer set before it passed is seen below.
+    const bool passed = barrierPassed(d, mark);
+    if (std::optional<QMargins> m = extents(d, w)) return m;
+    if (passed || std::chrono::steady_clock::now() >= asked + kAnswerTime) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
 // A manager that tells no extents (twm) still shows the frame: the client's
 // place inside the outermost window around it, the root's child.
 std::optional<QMargins> parentFrame(Display* d, Window w) {
@@ -124,17 +180,21 @@ std::optional<QMargins> parentFrame(Display* d, Window w) {
   return QMargins(x + b, y + b, o.width - x - c.width + b, o.height - y - c.height + b);
 }
 
-// A window manager is running and says it answers frame requests. Its check
-// window must still exist, or the root's properties are left over from one
-// that has gone.
-bool managerAnswersFrameRequests(Display* d) {
-  const Window root = DefaultRootWindow(d);
+// A window manager is running. Its check window must still exist, or the
+// root's properties are left over from one that has gone.
+bool managerRunning(Display* d) {
   const Atoms& a = atoms(d);
-  const auto child = property(d, root, a.supportingWmCheck, XA_WINDOW, 1);
+  const auto child = property(d, DefaultRootWindow(d), a.supportingWmCheck, XA_WINDOW, 1);
   if (child.size() != 1) return false;
   const auto self = property(d, child[0], a.supportingWmCheck, XA_WINDOW, 1);
-  if (self.size() != 1 || self[0] != child[0]) return false;
-  for (unsigned long atom : property(d, root, a.supported, XA_ATOM, 4096))
+  return self.size() == 1 && self[0] == child[0];
+}
+
+// A window manager is running and says it answers frame requests.
+bool managerAnswersFrameRequests(Display* d) {
+  if (!managerRunning(d)) return false;
+  const Atoms& a = atoms(d);
+  for (unsigned long atom : property(d, DefaultRootWindow(d), a.supported, XA_ATOM, 4096))
     if (atom == a.requestFrameExtents) return true;
   return false;
 }
@@ -144,6 +204,7 @@ bool managerAnswersFrameRequests(Display* d) {
 struct Question {
   std::unique_ptr<QWidget> standIn;
   std::chrono::steady_clock::time_point asked;
+  int mark = 0;
   std::optional<QMargins> answer;
   bool settled = false;
 };
@@ -171,34 +232,53 @@ Question& ask(Qt::WindowFlags flags, QSize fixedSize = {}) {
   request.xclient.format = 32;
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &request);
-  XFlush(d);
+  q.mark = sendBarrier(d);
   q.asked = std::chrono::steady_clock::now();
   qCDebug(lcPlacement, "%lld ms: frame asked for 0x%x", placementClock(),
           static_cast<unsigned>(flags.toInt()));
   return q;
 }
 
-// The answer, waited for until kAnswerTime after the question at most. Qt's
-// own thread reads the connection's events, so the answer is watched for on
-// the stand-in's property rather than waited for as an event.
+// The answer, once the manager has handled the question. Qt's own thread
+// reads the connection's events, so the answer is watched for on the
+// stand-in's property rather than waited for as an event.
 std::optional<QMargins> answer(Qt::WindowFlags flags) {
   Question& q = ask(flags);
   if (q.settled) return q.answer;
   Display* d = x11Display();
   const auto w = static_cast<Window>(q.standIn->winId());
-  while (!(q.answer = extents(d, w)) && !managerSilent &&
-         std::chrono::steady_clock::now() < q.asked + kAnswerTime)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  if (!managerSilent) q.answer = awaitAnswer(d, w, q.mark, q.asked);
   if (!q.answer) managerSilent = true;
   q.settled = true;
   q.standIn.reset();
   qCDebug(lcPlacement, "%lld ms: frame answer for 0x%x: %s", placementClock(),
-          static_cast<unsigned>(flags.toInt()), q.answer ? "arrived" : "none in time");
+          static_cast<unsigned>(flags.toInt()), q.answer ? "arrived" : "none");
   return q.answer;
 }
 
 // The frame last read from a framed window of the game, or the one expected.
 std::optional<QMargins> lastFrame;
+
+// Whether the manager puts a title bar and edges around a window of these
+// flags (most do; the splash and frameless windows get none).
+bool decorated(Qt::WindowFlags flags) {
+  return !flags.testFlag(Qt::FramelessWindowHint) &&
+         (flags & Qt::WindowType_Mask) != Qt::SplashScreen;
+}
+
+// KWin and fluxbox tell a window's frame only once it is on the screen, and
+// at the game's first start there is no frame of an earlier run to go by.
+// Taking a title bar and thin edges, as most themes draw, keeps the framed
+// window inside the free area when the zoom is chosen, and centres it within
+// a few pixels, where no frame at all would put it half a title bar low.
+constexpr QMargins kLikelyFrame(1, 30, 1, 1);
+
+// The frame a decorated window is taken to get when the manager has not told.
+QMargins untoldFrame(Display* d, Qt::WindowFlags flags) {
+  if (!decorated(flags)) return {};
+  if (lastFrame) return *lastFrame;
+  return d != nullptr && managerRunning(d) ? kLikelyFrame : QMargins();
+}
 
 std::optional<QMargins> framed(QWidget& window) {
   Display* d = x11Display();
@@ -208,9 +288,7 @@ std::optional<QMargins> framed(QWidget& window) {
   std::optional<QMargins> m = extents(d, w);
   if (!m) m = parentFrame(d, w);
   // Only a decorated window tells what another decorated one will get.
-  const bool decorated = !window.windowFlags().testFlag(Qt::FramelessWindowHint) &&
-                         window.windowType() != Qt::SplashScreen;
-  if (m && decorated) lastFrame = m;
+  if (m && decorated(window.windowFlags())) lastFrame = m;
   return m;
 }
 
@@ -233,11 +311,8 @@ std::optional<QMargins> askedFor(Display* d, Window w) {
   request.xclient.format = 32;
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &request);
-  XFlush(d);
-  const auto end = std::chrono::steady_clock::now() + kAnswerTime;
-  std::optional<QMargins> m;
-  while (!(m = extents(d, w)) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  const int mark = sendBarrier(d);
+  const std::optional<QMargins> m = awaitAnswer(d, w, mark, std::chrono::steady_clock::now());
   managerSilent = !m;
   return m;
 }
@@ -251,7 +326,7 @@ QMargins screenFrame(QWidget& window) {
     m = askedFor(d, static_cast<Window>(window.winId()));
   else
     m = answer(window.windowFlags());
-  return m.value_or(lastFrame.value_or(QMargins()));
+  return m.value_or(untoldFrame(d, window.windowFlags()));
 }
 
 // The client area where the X server has it now: Qt's own record lags a
@@ -279,9 +354,13 @@ void expectFrame(const QMargins& frame) {
 }
 
 QSize newWindowFrame(Qt::WindowFlags flags) {
-  const std::optional<QMargins> m = answer(flags);
-  return m ? QSize(m->left() + m->right(), m->top() + m->bottom()) : QSize();
+  Display* d = x11Display();
+  if (d == nullptr) return {};
+  const QMargins m = answer(flags).value_or(untoldFrame(d, flags));
+  return m.isNull() ? QSize() : QSize(m.left() + m.right(), m.top() + m.bottom());
 }
+
+QMargins likelyFrame() { return kLikelyFrame; }
 
 QSize outerScreenSize(QWidget& window) {
   return (window.size() * currentZoom()).grownBy(screenFrame(window));

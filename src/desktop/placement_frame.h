@@ -19,8 +19,9 @@ namespace quibbix::desktop {
 // frame is read from the window itself once the manager has framed it
 // (_NET_FRAME_EXTENTS, or where its parent lies); before that the manager is
 // asked what it will give a window of these flags, if it says it answers and
-// does so in time, or else the frame last seen around a window of the game
-// (or the one told by expectFrame()) is taken. No frame off X11, or without
+// does answer once it has handled the question, or else the frame last seen
+// around a window of the game (or the one told by expectFrame()), or else
+// likelyFrame(), is taken. No frame off X11, or without
 // a window manager.
 QSize outerScreenSize(QWidget& window);
 QRect outerScreenGeometry(QWidget& window);
@@ -39,16 +40,22 @@ void placeFrame(QWidget& window, QPoint corner, QSize clientPixels);
 
 // The frame, in screen pixels, that the window manager will put around a new
 // top-level window with these flags, asked with a stand-in window that is
-// never shown: what the first showing will have. Empty off X11, without a
-// window manager, or when it does not answer in time.
+// never shown: what the first showing will have. When the manager does not
+// tell, the frame of the game's last framed window, or else likelyFrame().
+// Empty off X11 and without a window manager.
 QSize newWindowFrame(Qt::WindowFlags flags);
 
 // Sends that question at once, so that the answer is on its way while the
 // program builds its windows, for a window of this fixed size (in logical
 // pixels; a manager gives a window the player cannot resize no handles). A
-// manager that promised answers and gave none in a short while is not asked
-// again in this run.
+// manager that promised answers and passed one by is not asked again in this
+// run.
 void askNewWindowFrame(Qt::WindowFlags flags, QSize fixedSize);
+
+// What a decorated window is taken to get from a manager that tells its
+// frame only once the window is on the screen, before any window of the game
+// has been framed: a title bar and thin edges.
+QMargins likelyFrame();
 
 // A frame likely for windows of this run (the one around the main window last
 // time), taken while no window of the game has been framed yet and the

@@ -15,10 +15,12 @@
 #include <fstream>
 #include <map>
 
+#include "desktop/placement_frame.h"
 #include "dialogs/dialog_placement.h"
 #include "game_driver.h"
 #include "store/settings_store.h"
 #include "store_reports.h"
+#include "window_managers.h"
 
 namespace quibbix::e2e {
 namespace {
@@ -201,15 +203,15 @@ TEST_P(Desktop, AStartWaitsForNoSilentManagerAndShowsAtOnePlace) {
   if (waited) {
     EXPECT_LE(*waited, 100) << "waited " << *waited << " ms for the frame";
   }
-  // Centred on the screen, frame and all, when the manager tells the frame in
-  // time; one that does not leaves the game to take the frame it sees after
-  // the first showing.
+  // Centred on the screen, frame and all, when the manager tells the frame
+  // before the showing; by a likely frame when it tells it only afterwards.
   const XWindow w = main();
   const QSize screen = x_->size();
-  if (GetParam() == "openbox") {
-    EXPECT_EQ(w.frame.topLeft(), QPoint((screen.width() - w.frame.width()) / 2,
-                                        (screen.height() - w.frame.height()) / 2));
-  }
+  const QSize outer = tellsFrameBeforeShowing(GetParam())
+                          ? w.frame.size()
+                          : w.rect.size().grownBy(desktop::likelyFrame());
+  EXPECT_EQ(w.frame.topLeft(),
+            QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
   quit(w);
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 #include "engine/game.h"
 #include "engine/system.h"
@@ -171,7 +174,7 @@ std::map<std::string, std::string> gameEnvironment(const std::string& home,
       {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
       {"LANG", "C.UTF-8"},
   };
-  for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+  for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_LOGGING_RULES"})
     if (const char* v = std::getenv(pass)) env[pass] = v;
   // A sanitized game reports leaks at its exit; the system libraries' own are
   // suppressed so that the exit status speaks for the game.
@@ -184,15 +187,26 @@ std::map<std::string, std::string> gameEnvironment(const std::string& home,
 
 GameRun::GameRun(XServer& x, const std::string& home, std::uint32_t seed,
                  const std::map<std::string, std::string>& extraEnv)
-    : x_(x) {
+    : x_(x), log_(home + "/quibbix.log") {
   std::filesystem::create_directories(home + "/config");
   std::filesystem::create_directories(home + "/runtime");
   std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
   std::map<std::string, std::string> env = gameEnvironment(home, x.display());
   for (const auto& [name, value] : extraEnv) env[name] = value;
   process_ = std::make_unique<Child>(
-      std::vector<std::string>{QUIBBIX_PROGRAM, "--seed", std::to_string(seed)}, env,
-      home + "/quibbix.log");
+      std::vector<std::string>{QUIBBIX_PROGRAM, "--seed", std::to_string(seed)}, env, log_);
+}
+
+GameRun::~GameRun() {
+  if (!testing::Test::HasFailure()) return;
+  std::ifstream log(log_);
+  std::deque<std::string> tail;
+  for (std::string line; std::getline(log, line);) {
+    tail.push_back(line);
+    if (tail.size() > 40) tail.pop_front();
+  }
+  std::cerr << "---- the end of the game's log (" << log_ << ")\n";
+  for (const std::string& line : tail) std::cerr << line << '\n';
 }
 
 XWindow GameRun::main() {

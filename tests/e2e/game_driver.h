@@ -104,6 +104,11 @@ class GameRun {
   // `extraEnv` adds to, or overrides, the game's environment.
   GameRun(XServer& x, const std::string& home, std::uint32_t seed,
           const std::map<std::string, std::string>& extraEnv = {});
+  // A failed test shows the end of the game's own log (with
+  // QT_LOGGING_RULES passed through, its debug lines too).
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
 
   Child& process() { return *process_; }
   XServer& x() { return x_; }
@@ -133,6 +138,7 @@ class GameRun {
 
  private:
   XServer& x_;
+  std::string log_;
   std::unique_ptr<Child> process_;
   XWindow main_;
   CrateReader reader_;

@@ -6,18 +6,22 @@
 
 #include <QSettings>
 #include <chrono>
+#include <csignal>
 #include <thread>
 #include <vector>
 
+#include "desktop/placement_frame.h"
 #include "dialogs/dialog_placement.h"
 #include "game_driver.h"
 #include "store/settings_store.h"
 #include "store_reports.h"
+#include "window_managers.h"
 
 namespace quibbix::e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 class Opening : public testing::Test {
  protected:
@@ -40,13 +44,6 @@ class Opening : public testing::Test {
   std::string home_;
   std::unique_ptr<GameRun> run_;
 };
-
-// A pixel of the bare desktop, or of the desktop inverted by the show effect.
-bool desktopLike(QRgb p) {
-  const QRgb desktop = XServer::kDesktop & 0xffffffu;
-  p &= 0xffffffu;
-  return p == desktop || p == (~desktop & 0xffffffu);
-}
 
 // The slots of the chutes, where crates blink and arrive: the only part of
 // the board that may change by itself in the first second.
@@ -96,23 +93,39 @@ TEST_F(Opening, TheMainWindowAppearsOnlyPaintedAndTheSplashFollows) {
   const QRect splashArea = splash->rect.translated(-watched.topLeft());
   const QImage& last = samples.back().image;
 
+  // The desktop as it was before the program started (a compositing manager
+  // draws its own background), and that picture inverted by the show effect.
+  const QImage& before = samples.front().image;
+  const auto desktopAt = [&](const QImage& img, int x, int y) {
+    const QRgb p = img.pixel(x, y) & 0xffffffu, d = before.pixel(x, y) & 0xffffffu;
+    return p == d || p == (~d & 0xffffffu);
+  };
+  // A compositing manager may fade or zoom the window in and puts a shadow
+  // around it: its frames before the window is whole are its own, and the
+  // splash must not stand alone meanwhile.
+  const bool composited = x_->compositing();
   int effectFrames = 0;
+  int fadeFrames = 0;
   int firstShown = -1;
+  int firstWhole = -1;
   int firstWithSplash = -1;
   int bad = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
+  for (std::size_t i = 1; i < samples.size(); ++i) {
     const QImage& img = samples[i].image;
     int effect = 0;       // desktop pixels the effect has inverted
-    int aroundFrame = 0;  // anything but the desktop outside the window's frame
+    int aroundFrame = 0;  // anything but the desktop (or the final shadow) outside the frame
     int titlePixels = 0;
     bool clientTouched = false;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) {
         const QRgb p = img.pixel(x, y) & 0xffffffu;
-        if (desktopLike(p) && p != (XServer::kDesktop & 0xffffffu)) ++effect;
-        if (!frame.contains(x, y) && p != (XServer::kDesktop & 0xffffffu)) ++aroundFrame;
-        if (title.contains(x, y) && !desktopLike(p)) ++titlePixels;
-        if (client.contains(x, y) && !desktopLike(p)) clientTouched = true;
+        const bool desktop = desktopAt(img, x, y);
+        if (desktop && p != (before.pixel(x, y) & 0xffffffu)) ++effect;
+        if (!frame.contains(x, y) && p != (before.pixel(x, y) & 0xffffffu) &&
+            !(composited && p == (last.pixel(x, y) & 0xffffffu)))
+          ++aroundFrame;
+        if (title.contains(x, y) && !desktop) ++titlePixels;
+        if (client.contains(x, y) && !desktop) clientTouched = true;
       }
     const bool shown = clientTouched || titlePixels > title.width() * title.height() / 2;
     if (!shown) {
@@ -129,6 +142,21 @@ TEST_F(Opening, TheMainWindowAppearsOnlyPaintedAndTheSplashFollows) {
         if (splashArea.contains(x, y) || inSlots(inClient)) continue;
         if (img.pixel(x, y) != last.pixel(x, y)) ++differ;
       }
+    const bool splashUp = img.copy(splashArea) == last.copy(splashArea);
+    if (composited && firstWhole < 0) {
+      if (differ == 0 && aroundFrame == 0) {
+        firstWhole = static_cast<int>(i);
+      } else {
+        ++fadeFrames;
+        if (splashUp) {
+          ADD_FAILURE() << "at " << samples[i].ms
+                        << " ms the splash is up and the main window not yet whole";
+          img.save(QString::fromStdString("e2e-opening-" + std::to_string(i) + ".png"));
+          if (++bad > 5) break;
+        }
+        continue;
+      }
+    }
     if (differ > 0 || aroundFrame > 0) {
       ++bad;
       ADD_FAILURE() << "at " << samples[i].ms << " ms the main window shows " << differ
@@ -137,9 +165,9 @@ TEST_F(Opening, TheMainWindowAppearsOnlyPaintedAndTheSplashFollows) {
       img.save(QString::fromStdString("e2e-opening-" + std::to_string(i) + ".png"));
       if (bad > 5) break;
     }
-    if (firstWithSplash < 0 && img.copy(splashArea) == last.copy(splashArea))
-      firstWithSplash = static_cast<int>(i);
+    if (firstWithSplash < 0 && splashUp) firstWithSplash = static_cast<int>(i);
   }
+  RecordProperty("manager_fade_frames", fadeFrames);
   ASSERT_GE(firstShown, 0) << "the main window never showed";
   ASSERT_GE(firstWithSplash, 0);
   // The effect is over in a few milliseconds: how many of its pictures were
@@ -167,7 +195,11 @@ TEST_F(Opening, WindowsSitByTheirOuterSizesFromTheFirstShowing) {
   run_ = std::make_unique<GameRun>(*x_, home_, 1);
   const XWindow main = run_->main();
   ASSERT_NE(main.frame, main.rect) << "the main window has no frame";
-  const QSize outer = main.frame.size();
+  // Centred by the size with the frame the manager tells before the showing;
+  // one that tells it only afterwards leaves the game to go by a likely frame.
+  const QSize outer = tellsFrameBeforeShowing(testWindowManager())
+                          ? main.frame.size()
+                          : main.rect.size().grownBy(desktop::likelyFrame());
   EXPECT_EQ(main.frame.topLeft(), QPoint((1024 - outer.width()) / 2, (768 - outer.height()) / 2))
       << "not centred by its outer size " << outer.width() << " x " << outer.height();
 
@@ -219,10 +251,19 @@ TEST_F(OpeningWithoutWindowManager, WindowsSitByTheirOwnSizes) {
 }
 
 TEST_F(Opening, AStoredPlaceBeyondTheScreenKeepsTheWholeFrameOnIt) {
-  storePlacement(home_, QStringLiteral("200,0,1,900,700,1400,1066"));
+  // The place as the game stores it, its outer size with this manager's
+  // frame, moved off the screen's corner as a larger screen would allow.
+  run_ = std::make_unique<GameRun>(*x_, home_, 1);
+  const QSize outer = run_->main().frame.size();
+  run_->process().terminate(SIGKILL);
+  ASSERT_TRUE(run_->process().waitExit(10s));
+  storePlacement(
+      home_,
+      QStringLiteral("200,0,1,900,700,%1,%2").arg(900 + outer.width()).arg(700 + outer.height()));
   run_ = std::make_unique<GameRun>(*x_, home_, 1);
   const XWindow main = run_->main();
-  EXPECT_EQ(main.frame.bottomRight(), QPoint(1023, 767));
+  // Inside the free area: fluxbox's and IceWM's task bars keep the bottom.
+  EXPECT_EQ(main.frame.bottomRight(), x_->workArea().bottomRight());
 }
 
 }  // namespace

@@ -181,6 +181,12 @@ std::string testWindowManager() {
   return name != nullptr && *name != '\0' ? name : "openbox";
 }
 
+bool tellsFrameBeforeShowing(const std::string& name) {
+  for (const char* teller : {"openbox", "mutter", "metacity", "xfwm4", "icewm"})
+    if (name == teller) return true;
+  return false;
+}
+
 std::vector<std::string> knownWindowManagers() {
   std::vector<std::string> names;
   for (const Manager& m : table()) names.emplace_back(m.name);

@@ -21,6 +21,11 @@ std::string testWindowManager();
 // The names this table knows.
 std::vector<std::string> knownWindowManagers();
 
+// Whether the manager of that name tells a window's frame before the window
+// is shown (it answers _NET_REQUEST_FRAME_EXTENTS). KWin and fluxbox tell it
+// only once the window is framed, and the game then takes a likely frame.
+bool tellsFrameBeforeShowing(const std::string& name);
+
 class WindowManager {
  public:
   // Starts `name` on `display` and waits until it manages the screen; throws

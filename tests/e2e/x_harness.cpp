@@ -177,6 +177,25 @@ Window clientOf(Display* d, Window w, int depth = 0) {
   return found;
 }
 
+std::optional<QMargins> frameExtents(Display* d, Window w) {
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<QMargins> m;
+  if (XGetWindowProperty(d, w, extents, 0, 4, False, XA_CARDINAL, &type, &format, &items, &after,
+                         &data) == Success &&
+      data && format == 32 && items == 4) {
+    const auto* v = reinterpret_cast<const unsigned long*>(data);
+    // Left, right, top, bottom.
+    m = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                 static_cast<int>(v[3]));
+  }
+  if (data) XFree(data);
+  return m;
+}
+
 QRect onScreen(Display* d, Window w, bool withBorder) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a)) return {};
@@ -384,6 +403,14 @@ std::vector<XWindow> XServer::windows() {
     if (!XGetWindowAttributes(dpy_, w.id, &c) || c.map_state != IsViewable) continue;
     w.rect = onScreen(dpy_, w.id, false);
     w.frame = client != 0 && client != children[i] ? onScreen(dpy_, children[i], true) : w.rect;
+    // KWin reparents a new window into a 1 x 1 frame at the screen's corner
+    // and sizes and moves that frame a moment later: until the frame holds
+    // the window, nothing of it can be seen.
+    if (wm_ && !w.frame.contains(w.rect)) continue;
+    // The frame a player sees is the one the manager tells: Mutter's frame
+    // window holds an invisible border for the pointer around it.
+    if (const std::optional<QMargins> told = frameExtents(dpy_, w.id); told && w.frame != w.rect)
+      w.frame = w.rect.marginsAdded(*told);
     // The window manager keeps a window of its own mapped beside the screen.
     if (!w.frame.intersects(QRect(QPoint(0, 0), fb_->size()))) continue;
     Atom type = 0;
@@ -400,6 +427,11 @@ std::vector<XWindow> XServer::windows() {
   }
   if (children) XFree(children);
   return result;
+}
+
+bool XServer::compositing() {
+  const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(dpy_));
+  return XGetSelectionOwner(dpy_, XInternAtom(dpy_, name.c_str(), False)) != 0;
 }
 
 std::optional<XWindow> XServer::find(const QString& title, QSize size) {

@@ -142,6 +142,9 @@ class XServer {
   std::string windowManager() const;
   // The manager can minimise a window (i3 cannot).
   bool canMinimise() const;
+  // A compositing manager draws the screen (Mutter always): it may fade a new
+  // window in and put a shadow around it.
+  bool compositing();
   // Shows another workspace than the one the window is on, or that one again.
   void otherWorkspace(const XWindow& w, bool away);
   // The window manager has put the window away: minimised (WM_STATE Iconic,
