@@ -24,6 +24,7 @@
 #include "app/texts.h"
 #include "desktop/crisp_glyphs.h"
 #include "desktop/focus.h"
+#include "desktop/on_screen.h"
 #include "desktop/placement_effect.h"
 #include "desktop/placement_frame.h"
 #include "desktop/placement_picture.h"
@@ -270,8 +271,11 @@ QRect MainWindow::restorePlacement() {
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (FirstActivation_) {
-    // Queued, so the window is on screen before the splash opens over it.
-    QTimer::singleShot(0, this, &MainWindow::Activate);
+    // The splash opens over the window once the window is on the screen,
+    // also where a compositing manager fades it in. The tool bar's middle
+    // row is what nothing in the window animates.
+    const QRect toolBarRow(0, Panel1_->y() + Panel1_->height() / 2, width(), 1);
+    desktop::whenOnScreen(*this, toolBarRow, [this] { Activate(); });
   }
 }
 
