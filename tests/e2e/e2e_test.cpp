@@ -15,6 +15,7 @@
 #include "store_reports.h"
 #include "view/field_canvas.h"
 #include "view/sheets.h"
+#include "window_managers.h"
 
 namespace quibbix::e2e {
 namespace {
@@ -383,6 +384,13 @@ TEST_F(EndToEnd, ALostGameTakesATypedNameIntoTheTable) {
   EXPECT_EQ(stored.value("player").toStdString(), name);
 }
 
+// A move asked for by another program (xdotool, a pager) has put the window
+// at `place`: its frame's corner, by the gravity the game gives its window;
+// i3, which ignores gravity, puts the client area there.
+bool movedTo(const XWindow& w, QPoint place) {
+  return (honoursGravity(testWindowManager()) ? w.frame : w.rect).topLeft() == place;
+}
+
 TEST_F(EndToEnd, ClosingKeepsLanguagePlaceAndTableForTheNextStart) {
   const TripleOffer offer = findTripleSeed(1);
   QPoint place(100, 80);
@@ -396,8 +404,7 @@ TEST_F(EndToEnd, ClosingKeepsLanguagePlaceAndTableForTheNextStart) {
 
     x_->xdo({"windowmove", std::to_string(run->main().id), std::to_string(place.x()),
              std::to_string(place.y())});
-    // The frame's corner goes there, by the gravity the game gives its window.
-    ASSERT_TRUE(waitFor([&] { return run->main().frame.topLeft() == place; }));
+    ASSERT_TRUE(waitFor([&] { return movedTo(run->main(), place); }));
     place = run->main().rect.topLeft();
     framePlace = run->main().frame.topLeft();
     playTriple(*run, offer, true);
@@ -467,8 +474,7 @@ TEST_F(EndToEnd, StartAfterStartTheWindowStaysWhereItWasLeft) {
     GameRun* run = firstRun(offer.seed, false);
     x_->xdo({"windowmove", std::to_string(run->main().id), std::to_string(place.x()),
              std::to_string(place.y())});
-    // The frame's corner goes there, by the gravity the game gives its window.
-    ASSERT_TRUE(waitFor([&] { return run->main().frame.topLeft() == place; }));
+    ASSERT_TRUE(waitFor([&] { return movedTo(run->main(), place); }));
     place = run->main().rect.topLeft();
     quit(*run);
     mainForm = Stored(home_).value("MainForm");

@@ -21,16 +21,17 @@ TEST(StartFit, TheFramedWindowStartsInsideTheWorkArea) {
     ScreenSetup screen;
     std::vector<std::string> options;
     std::map<std::string, std::string> environment;
+    int zoom;  // what the start would take if it fitted
   };
   // At zoom 2 the client alone would fit both free areas (732 <= 738, <= 740); with
   // Openbox's title bar it fits neither.
   const Case cases[] = {
-      {"1366 x 768, a 30 pixel panel, Xft.dpi 144", {QSize(1366, 768), 144, 30}, {}, {}},
-      {"1010 x 740 with --zoom 4", {QSize(1010, 740), 0, 0}, {"--zoom", "4"}, {}},
+      {"1366 x 768, a 30 pixel panel, Xft.dpi 144", {QSize(1366, 768), 144, 30}, {}, {}, 2},
+      {"1010 x 740 with --zoom 4", {QSize(1010, 740), 0, 0}, {"--zoom", "4"}, {}, 4},
       // A desktop ratio that is no ratio counts as 1, and the window shows.
-      {"QT_SCREEN_SCALE_FACTORS=inf", {}, {}, {{"QT_SCREEN_SCALE_FACTORS", "inf"}}},
-      {"QT_SCREEN_SCALE_FACTORS=1e6", {}, {}, {{"QT_SCREEN_SCALE_FACTORS", "1e6"}}},
-      {"QT_SCREEN_SCALE_FACTORS=nan", {}, {}, {{"QT_SCREEN_SCALE_FACTORS", "nan"}}},
+      {"QT_SCREEN_SCALE_FACTORS=inf", {}, {}, {{"QT_SCREEN_SCALE_FACTORS", "inf"}}, 1},
+      {"QT_SCREEN_SCALE_FACTORS=1e6", {}, {}, {{"QT_SCREEN_SCALE_FACTORS", "1e6"}}, 1},
+      {"QT_SCREEN_SCALE_FACTORS=nan", {}, {}, {{"QT_SCREEN_SCALE_FACTORS", "nan"}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -57,7 +58,16 @@ TEST(StartFit, TheFramedWindowStartsInsideTheWorkArea) {
         << "frame " << main->frame.x() << "," << main->frame.y() << " " << main->frame.width()
         << "x" << main->frame.height() << " outside the work area " << work.x() << "," << work.y()
         << " " << work.width() << "x" << work.height();
-    EXPECT_EQ(main->rect.size(), kMainSize) << "not at zoom 1";
+    // The largest zoom up to the one asked for whose framed window fits the
+    // free area the manager announces (i3 announces none: the whole screen).
+    const QMargins frame(
+        main->rect.left() - main->frame.left(), main->rect.top() - main->frame.top(),
+        main->frame.right() - main->rect.right(), main->frame.bottom() - main->rect.bottom());
+    int zoom = c.zoom;
+    while (zoom > 1 && !QRect(QPoint(0, 0), work.size())
+                            .contains(QRect(QPoint(0, 0), (kMainSize * zoom).grownBy(frame))))
+      --zoom;
+    EXPECT_EQ(main->rect.size(), kMainSize * zoom) << "not at zoom " << zoom;
   }
 }
 

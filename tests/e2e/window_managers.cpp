@@ -187,6 +187,12 @@ bool tellsFrameBeforeShowing(const std::string& name) {
   return false;
 }
 
+bool honoursGravity(const std::string& name) { return name != "i3"; }
+
+bool honoursStoredPlaceAcrossMonitors(const std::string& name) { return name != "i3"; }
+
+bool movesAcrossMonitors(const std::string& name) { return name != "xfwm4"; }
+
 std::vector<std::string> knownWindowManagers() {
   std::vector<std::string> names;
   for (const Manager& m : table()) names.emplace_back(m.name);

@@ -26,6 +26,18 @@ std::vector<std::string> knownWindowManagers();
 // only once the window is framed, and the game then takes a likely frame.
 bool tellsFrameBeforeShowing(const std::string& name);
 
+// Whether a move asked for by a client puts the window's frame there by its
+// gravity (ICCCM); i3 puts the client area there whatever the gravity.
+bool honoursGravity(const std::string& name);
+
+// Whether a new window goes to the place it asks for on any monitor; i3 puts
+// it on the monitor that has the focus.
+bool honoursStoredPlaceAcrossMonitors(const std::string& name);
+
+// Whether a test can move a window onto another monitor; xfwm4 stops it at
+// the edge of the one it is on, by request and by an XTest drag alike.
+bool movesAcrossMonitors(const std::string& name);
+
 class WindowManager {
  public:
   // Starts `name` on `display` and waits until it manages the screen; throws

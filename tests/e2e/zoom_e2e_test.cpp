@@ -17,6 +17,7 @@
 #include "store_reports.h"
 #include "view/field_canvas.h"
 #include "view/sheets.h"
+#include "window_managers.h"
 
 namespace quibbix::e2e {
 namespace {
@@ -359,23 +360,32 @@ TEST_F(Zoom, AWindowMovedOntoAScreenOfAnotherRatioKeepsItsBlocks) {
   env_["QT_SCREEN_SCALE_FACTORS"] = "1.25;1.75";
   setting("MainForm=\"200,0,1,100,100,1102,853\"");
   const int zoom = 2;
-  const XWindow left = start(findLowSeed(1), zoom);
-  ASSERT_LT(left.frame.right(), screens.width() / 2) << "the game does not start on the left";
-  EXPECT_TRUE(exactBlocks(left, zoom));
+  // xfwm4 stops a window at the edge of the monitor it is on, whether a
+  // program or an XTest drag moves it: no way across that a test can take.
+  if (!movesAcrossMonitors(testWindowManager()))
+    GTEST_SKIP() << testWindowManager() << " keeps the window on its monitor";
+  const XWindow first = start(findLowSeed(1), zoom);
+  // i3 opens a window on the monitor it has the focus on, whatever its place.
+  const bool onLeft = first.frame.right() < screens.width() / 2;
+  if (honoursStoredPlaceAcrossMonitors(testWindowManager())) {
+    ASSERT_TRUE(onLeft) << "the game does not start on the left";
+  }
+  EXPECT_TRUE(exactBlocks(first, zoom));
 
   // Moved by a request to the window manager, as a pager or a keyboard move
   // does. (A title bar drag through XTest loses Openbox's grip after a few
   // hundred pixels here.)
-  x_->moveWindow(left, QPoint(screens.width() / 2 + 300, 100));
-  std::optional<XWindow> right;
-  ASSERT_TRUE(waitFor([&] {
-    right = x_->find(kMainTitle, kMainSize * zoom);
-    return right && right->frame.left() >= screens.width() / 2;
-  })) << "no window of "
-      << kMainSize.width() * zoom << " x " << kMainSize.height() * zoom << " on the right";
+  std::optional<XWindow> moved;
+  const auto across = [&] {
+    moved = x_->find(kMainTitle, kMainSize * zoom);
+    return moved && (moved->frame.left() >= screens.width() / 2) == onLeft;
+  };
+  x_->moveWindow(first, QPoint(onLeft ? screens.width() / 2 + 300 : 100, 100));
+  ASSERT_TRUE(waitFor(across)) << "no window of " << kMainSize.width() * zoom << " x "
+                               << kMainSize.height() * zoom << " on the other monitor";
   pointerAside();
-  EXPECT_TRUE(exactBlocks(*right, zoom)) << "the field is not made of whole blocks";
-  pressZoneEdges(*right, zoom);
+  EXPECT_TRUE(exactBlocks(*moved, zoom)) << "the field is not made of whole blocks";
+  pressZoneEdges(*moved, zoom);
 }
 
 TEST_F(Zoom, ACarryAtThreeScoresATriple) {
