@@ -396,7 +396,10 @@ std::vector<XWindow> XServer::windows() {
         (client == 0 || (client == children[i] && !undecorated(dpy_, client))))
       continue;
     // The manager's own windows (a task bar, a panel) are none of the game's.
-    if (wm_ && (wm_->isOwn(children[i]) || wm_->isOwn(client))) continue;
+    // A window that holds a client is a frame, even one the manager had made
+    // (and not yet filled) when it was seen to have started: KWin taking the
+    // game's window over, now and then.
+    if (wm_ && (wm_->isOwn(client) || (client == 0 && wm_->isOwn(children[i])))) continue;
     XWindow w;
     w.id = client != 0 ? client : children[i];
     XWindowAttributes c;
