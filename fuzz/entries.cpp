@@ -32,7 +32,26 @@ QString textOf(Bytes bytes) {
                            static_cast<qsizetype>(bytes.size()));
 }
 
-std::string shown(const QString& text) { return '"' + text.toStdString() + '"'; }
+// Quoted, with everything but printable ASCII escaped by number: a report is
+// one readable line that tells apart what prints alike.
+std::string shown(const QString& text) {
+  std::string out = "\"";
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'"' || u == u'\\') {
+      out += '\\';
+      out += static_cast<char>(u);
+    } else if (u < 0x20 || u >= 0x7f) {
+      // Beyond ASCII by number too: a lone surrogate has no UTF-8 form.
+      static const char hex[] = "0123456789abcdef";
+      out += u < 0x100 ? "\\x" : "\\u";
+      for (int shift = u < 0x100 ? 4 : 12; shift >= 0; shift -= 4) out += hex[(u >> shift) & 0xf];
+    } else {
+      out += static_cast<char>(u);
+    }
+  }
+  return out + '"';
+}
 
 std::string shown(const dialogs::ScoreEntry& entry) {
   return '{' + std::to_string(entry.score) + ", " + shown(entry.name) + '}';

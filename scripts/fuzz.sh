@@ -9,8 +9,8 @@
 # target first runs every input kept in fuzz/corpus/<target>/ and
 # fuzz/regressions/<target>/ once, then fuzzes a fixed number of runs from a
 # fixed seed. Otherwise all targets run side by side for the given time, with
-# fuzz/dict/<target>.dict where there is one. After a timed run that found
-# nothing, the inputs that reached new code are merged into fuzz/corpus/<target>/
+# fuzz/dict/<target>.dict where there is one. After a timed run the inputs
+# that reached new code are merged into fuzz/corpus/<target>/
 # (libFuzzer's -merge=1 keeps only those), so the next run and CI start from
 # there; commit them. An input that crashes a target, breaks one of its
 # properties or trips a sanitizer is kept in fuzz/regressions/<target>/ (the
@@ -105,12 +105,14 @@ for t in "${targets[@]}"; do
     } >&2
   else
     passed=$((passed + 1))
-    if ((!ci)); then
-      before=$(find "fuzz/corpus/$t" -type f | wc -l)
-      TMPDIR="$work/$t/tmp" "build-fuzz/fuzz/fuzz_$t" -merge=1 "fuzz/corpus/$t" "$work/$t/corpus" \
-        >"$work/$t/merge.log" 2>&1 || result="ok; merge failed: $(tail -n 1 "$work/$t/merge.log")"
-      result+="; corpus $before -> $(find "fuzz/corpus/$t" -type f | wc -l)"
-    fi
+  fi
+  # What the run reached is kept, also when it found something: libFuzzer
+  # never puts a failing input into the corpus.
+  if ((!ci)); then
+    before=$(find "fuzz/corpus/$t" -type f | wc -l)
+    TMPDIR="$work/$t/tmp" "build-fuzz/fuzz/fuzz_$t" -merge=1 "fuzz/corpus/$t" "$work/$t/corpus" \
+      >"$work/$t/merge.log" 2>&1 || result+="; merge failed: $(tail -n 1 "$work/$t/merge.log")"
+    result+="; corpus $before -> $(find "fuzz/corpus/$t" -type f | wc -l)"
   fi
   printf '%-10s %8s %10s %7s %7s %9s %8s  %s\n' "$t" "$status" "$(stat number_of_executed_units)" \
     "$(stat average_exec_per_sec)" "${cov:-?}" "${ft:-?}" "$(stat new_units_added)" "$result"

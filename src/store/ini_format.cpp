@@ -115,13 +115,20 @@ QByteArray escapeValue(const QString& value) {
     result += plain.toUtf8();
     plain.clear();
   };
-  for (const QChar qc : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar qc = text.at(i);
     const char16_t ch = qc.unicode();
     if (ch == u';' || ch == u',' || ch == u'=') needsQuotes = true;
+    // A surrogate without its partner (an octal or hex escape of a hand-edited
+    // file makes one) has no UTF-8 form and would come back as "?": by its
+    // number it reads back as itself, in Qt's reading too.
+    const bool lone =
+        (qc.isHighSurrogate() && !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate())) ||
+        (qc.isLowSurrogate() && !(i > 0 && text.at(i - 1).isHighSurrogate()));
     // A byte order mark is written escaped: where it begins a run of plain
     // text, the reading (Qt's too) would take it for the mark and drop it.
-    const bool isPlain = !plainBytes && ch > 0x1F && ch != u'"' && ch != u'\\' && ch != 0xFEFF &&
-                         !(escapeNextIfHex && isHexDigit(ch));
+    const bool isPlain = !plainBytes && !lone && ch > 0x1F && ch != u'"' && ch != u'\\' &&
+                         ch != 0xFEFF && !(escapeNextIfHex && isHexDigit(ch));
     if (isPlain) {
       escapeNextIfHex = false;
       plain += qc;
@@ -151,7 +158,7 @@ QByteArray escapeValue(const QString& value) {
         result += static_cast<char>(ch);
         break;
       default:
-        if (ch <= 0x1F || (ch >= 0x7F && plainBytes) || ch == 0xFEFF) {
+        if (ch <= 0x1F || (ch >= 0x7F && plainBytes) || ch == 0xFEFF || lone) {
           result += "\\x" + QByteArray::number(ch, 16);
           escapeNextIfHex = true;
         } else {

@@ -79,7 +79,12 @@ TEST_F(Store, FilesOfQtsSettingsFormatReadAndWriteBackUnchanged) {
 
   ASSERT_TRUE(store.WriteString(kCommon, QStringLiteral("player"), QStringLiteral("a,b \"c\"")));
   ASSERT_TRUE(store.WriteString(kCommon, QStringLiteral("player9"), QStringLiteral("@new, row")));
+  // A surrogate without its partner, as an escape in a hand-edited file makes.
+  const QString lone = u'a' + QString(QChar(0xdb68)) + u'b';
+  ASSERT_TRUE(store.WriteString(kCommon, QStringLiteral("player8"), lone));
+  EXPECT_EQ(store.ReadString(kCommon, QStringLiteral("player8"), {}), lone);
   QSettings qt(storeFile(), QSettings::IniFormat);
+  EXPECT_EQ(qt.value(QStringLiteral("common/player8")).toString(), lone);
   EXPECT_EQ(qt.value(QStringLiteral("common/player")).toString(), QStringLiteral("a,b \"c\""));
   EXPECT_EQ(qt.value(QStringLiteral("common/player9")).toString(), QStringLiteral("@new, row"));
   EXPECT_EQ(qt.value(QStringLiteral("elsewhere/other")).toString(), QStringLiteral("kept"));
