@@ -438,6 +438,10 @@ void MainWindow::Leave(bool quietly) {
   store::Settings::Choices now = choices();
   // Where the platform cannot tell the window's place, the stored one stays as it was.
   if (std::optional<QString> place = desktop::windowPlaceText(*this)) now.windowPlace = *place;
+  // The save reads and writes the whole file, which takes seconds when
+  // another program has filled it with a hundred megabytes: the window goes
+  // at once rather than stand frozen meanwhile.
+  hide();
   session_->close(now, quietly);
 }
 
