@@ -39,9 +39,12 @@ for wm in "${managers[@]}"; do
   QUIBBIX_TEST_WM="$wm" QT_QPA_PLATFORM=offscreen \
     ctest --test-dir "$build" -R "$all" --timeout 180 --output-on-failure >"$log" 2>&1
   # "  3/12 Test  #40: e2e.Zoom.Keys... .....   Passed    4.20 sec"
-  results=$(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*(Passed|Failed|Timeout|Exception|Not Run).*/\1 \2/p' "$log")
+  results=$(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*(Passed|Skipped|Failed|Timeout|Exception|Not Run).*/\1 \2/p' "$log")
   for i in "${!columns[@]}"; do
     names=$(grep -E "${patterns[$i]}" <<<"$results" || true)
+    # A case that cannot be driven under this manager skips itself, and says so.
+    skipped=$(grep -c ' Skipped$' <<<"$names" || true)
+    names=$(grep -v ' Skipped$' <<<"$names" || true)
     total=$(grep -c . <<<"$names" || true)
     passed=$(grep -c ' Passed$' <<<"$names" || true)
     if ((total == 0)); then
@@ -53,6 +56,7 @@ for wm in "${managers[@]}"; do
       failed=1
       grep -v ' Passed$' <<<"$names" | sed "s/^/  $wm: /" >&2
     fi
+    ((skipped > 0)) && cell["$wm,$i"]+=" ($skipped skipped)"
   done
   # A manager that does not even start fails every case; say why.
   if ! grep -q ' Passed ' "$log"; then

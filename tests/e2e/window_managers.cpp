@@ -199,9 +199,16 @@ std::vector<std::string> knownWindowManagers() {
   return names;
 }
 
+// Each start gets a folder of its own: a manager started again would
+// otherwise clear the folder while the one before, or a settings daemon its
+// bus started (xfwm4's xfconfd), still writes there.
+namespace {
+int startsInThisRun = 0;
+}  // namespace
+
 WindowManager::WindowManager(const std::string& name, const std::string& display,
                              const std::string& dir, int panel, Display* dpy, int bottomPanel)
-    : name_(name), dir_(dir + "/wm-" + name), dpy_(dpy) {
+    : name_(name), dir_(dir + "/wm-" + name + "-" + std::to_string(++startsInThisRun)), dpy_(dpy) {
   const auto m = std::find_if(table().begin(), table().end(),
                               [&](const Manager& e) { return name == e.name; });
   if (m == table().end()) throw std::runtime_error("no window manager called " + name);
@@ -289,7 +296,10 @@ WindowManager::~WindowManager() {
     wm_->terminate(SIGTERM);
     if (!wm_->waitExit(5s)) wm_->terminate(SIGKILL);
   }
-  if (bus_) bus_->terminate(SIGTERM);
+  if (bus_) {
+    bus_->terminate(SIGTERM);
+    if (!bus_->waitExit(5s)) bus_->terminate(SIGKILL);
+  }
 }
 
 bool WindowManager::isOwn(unsigned long window) const {
