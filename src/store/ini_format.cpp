@@ -261,8 +261,11 @@ Value parseValue(QByteArrayView raw) {
   if (list) return {Value::Wrong, {}};
   if (text.startsWith(u'@')) {
     if (text.endsWith(u')')) {
+      // As Qt counts a typed value's arguments: every blank ends one, and so
+      // does every ")", also one inside.
       const auto args = [&](qsizetype open) {
-        return text.mid(open + 1, text.size() - open - 2).split(u' ').size();
+        const QString inner = text.mid(open + 1, text.size() - open - 2);
+        return inner.count(u' ') + inner.count(u')') + 1;
       };
       if (text.startsWith(QLatin1String("@String("))) return {Value::Text, text.mid(8).chopped(1)};
       if (text == QLatin1String("@Invalid()")) return {Value::Missing, {}};
