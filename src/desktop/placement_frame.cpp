@@ -382,9 +382,11 @@ QRect outerScreenGeometry(QWidget& window) {
 namespace {
 
 // Where a manager puts the frame of a window it has on the screen, against
-// where it was asked to: twm moves it by its border's width, up and left,
-// though it puts a new window's frame exactly where asked. Learnt from the
-// first move and asked for with the difference from then on.
+// where it was asked to: twm moves it by its border's width, up and left, and
+// i3 puts the client area where the frame was asked for (it ignores the
+// window's gravity once the window is shown), though both put a new window's
+// frame exactly where asked. Learnt from the first move and asked for with
+// the difference from then on.
 QPoint movedSkew;
 
 // Reads where the frame of a shown window went once the manager has moved
@@ -399,24 +401,32 @@ class MoveCheck : public QObject {
 
   void expect(QPoint wanted) { wanted_ = wanted; }
 
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != &window_ || !wanted_ ||
-        (event->type() != QEvent::Move && event->type() != QEvent::Resize))
-      return false;
+  // Compares the window's place on the server with the one asked for, once
+  // the manager has answered the request with the size asked for.
+  void settle() {
+    if (!wanted_) return;
     const std::optional<QRect> client = serverClient(window_);
     const std::optional<QMargins> frame = framed(window_);
-    // Only the manager's answer to the request counts: the size asked for.
-    if (!client || !frame || client->size() != window_.size() * currentZoom()) return false;
+    if (!client || !frame || client->size() != window_.size() * currentZoom()) return;
     const QPoint wanted = *wanted_;
     const QPoint got = client->topLeft() - QPoint(frame->left(), frame->top());
     const QPoint off = got - wanted;
     wanted_.reset();
-    // A skew is a few pixels; a move by the player or the manager is more.
-    if (off.isNull() || std::abs(off.x()) > 8 || std::abs(off.y()) > 8) return false;
+    // A skew is a few pixels, or exactly the frame's corner (i3); a move by
+    // the player or the manager is anything else.
+    const bool clientWhereFrameAsked = off == -QPoint(frame->left(), frame->top());
+    if (off.isNull() ||
+        (!clientWhereFrameAsked && (std::abs(off.x()) > 8 || std::abs(off.y()) > 8)))
+      return;
     movedSkew += off;
     qCDebug(lcPlacement, "%lld ms: %s moved to %d,%d, not %d,%d; asked again", placementClock(),
             qPrintable(window_.objectName()), got.x(), got.y(), wanted.x(), wanted.y());
     qt::placePlatformFrame(window_, wanted - movedSkew, window_.size() * currentZoom());
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+      settle();
     return false;
   }
 
@@ -442,6 +452,13 @@ void placeFrame(QWidget& window, QPoint corner, QSize clientPixels) {
   if (check == nullptr) check = new MoveCheck(window);
   check->expect(corner);
   qt::placePlatformFrame(window, corner - movedSkew, clientPixels);
+  // i3 sends the window no word of where it put it: once the manager has
+  // handled the request, the server tells.
+  const int mark = sendBarrier(d);
+  const auto asked = std::chrono::steady_clock::now();
+  while (!barrierPassed(d, mark) && std::chrono::steady_clock::now() < asked + kAnswerTime)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  check->settle();
 }
 
 void moveFrameToScreen(QWidget& window, QPoint corner) {
