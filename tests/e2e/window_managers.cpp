@@ -174,23 +174,6 @@ unsigned long putPanel(Display* d, int height) {
   return w;
 }
 
-// The root's _NET_WORKAREA: x, y, width, height of each desktop.
-std::vector<unsigned long> workAreaOf(Display* d) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> area;
-  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), 0, 4,
-                         False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
-      data && format == 32) {
-    const auto* v = reinterpret_cast<const unsigned long*>(data);
-    area.assign(v, v + items);
-  }
-  if (data) XFree(data);
-  return area;
-}
-
 }  // namespace
 
 std::string testWindowManager() {
@@ -302,8 +285,8 @@ WindowManager::WindowManager(const std::string& name, const std::string& display
     // i3 announces no work area at all.
     if (name != "i3")
       waitFor([&] {
-        const std::vector<unsigned long> area = workAreaOf(dpy_);
-        return area.size() >= 4 && area[1] >= static_cast<unsigned long>(panel);
+        const std::optional<QRect> area = announcedWorkArea(dpy_);
+        return area && area->top() >= panel;
       });
   }
   XSync(dpy_, False);

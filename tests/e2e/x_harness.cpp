@@ -350,16 +350,14 @@ void XServer::splitIntoMonitors() {
   XSync(dpy_, False);
 }
 
-QRect XServer::workArea() {
-  const Window root = DefaultRootWindow(dpy_);
-  const Atom workarea = XInternAtom(dpy_, "_NET_WORKAREA", False);
+std::optional<QRect> announcedWorkArea(Display* d) {
   Atom type = 0;
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  QRect area(QPoint(0, 0), fb_->size());
-  if (XGetWindowProperty(dpy_, root, workarea, 0, 4, False, XA_CARDINAL, &type, &format, &items,
-                         &after, &data) == Success &&
+  std::optional<QRect> area;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), 0, 4,
+                         False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
       data != nullptr) {
     if (type == XA_CARDINAL && format == 32 && items == 4) {
       const auto* v = reinterpret_cast<const unsigned long*>(data);
@@ -369,6 +367,10 @@ QRect XServer::workArea() {
     XFree(data);
   }
   return area;
+}
+
+QRect XServer::workArea() {
+  return announcedWorkArea(dpy_).value_or(QRect(QPoint(0, 0), fb_->size()));
 }
 
 std::vector<XWindow> XServer::windows() {

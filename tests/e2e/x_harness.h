@@ -103,6 +103,9 @@ struct ScreenSetup {
 // The window manager the desktop tests run under: QUIBBIX_TEST_WM, or Openbox.
 std::string testWindowManager();
 
+// The free area the window manager announces (_NET_WORKAREA), if it does.
+std::optional<QRect> announcedWorkArea(Display* d);
+
 // A private Xvfb with a display number chosen by the server itself, a window
 // manager on it (Openbox, or the one QUIBBIX_TEST_WM names, see
 // window_managers.h; none when asked for a bare server),
