@@ -62,6 +62,13 @@ for wm in "${managers[@]}"; do
   if ! grep -q ' Passed ' "$log"; then
     grep -m3 -E 'did not start|not found|error' "$log" | sed "s/^/  $wm: /" >&2
   fi
+  # The scratch folder goes with the run: a failed case's own words stay in
+  # the output (CI keeps nothing else), its first lines from each failure.
+  awk -v wm="$wm" '
+    / Test +#[0-9]+: / { keep = ($0 !~ / Passed / && $0 !~ / Skipped /); n = 0; next }
+    /^ +Start +[0-9]+: / { keep = 0 }
+    keep && /(Failure|exception|did not start)/ { n = 6 }
+    keep && n > 0 { print "    " wm ": " $0; n-- }' "$log" >&2
 done
 
 # Under Wayland the game can neither read nor set its window's place: it keeps

@@ -126,10 +126,16 @@ bool redirectHeld(Display* d) {
 }
 
 // The manager has taken the screen: it has put up its EWMH check window and
-// holds the ICCCM manager selection, or at least the root's redirection.
-bool managing(Display* d) {
-  return hasCheckWindow(d) &&
-         (XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != 0 || redirectHeld(d));
+// holds the ICCCM manager selection, or, where it takes none, the root's
+// redirection. The selection is the sign wherever there is one: Mutter puts
+// its check window up some 15 ms before it takes the selection and the root's
+// redirection, and a probe of the redirection in between makes Mutter's own
+// request fail, so it quits. Fluxbox takes no selection; it holds the
+// redirection before its check window goes up, so the probe cannot cross it.
+bool managing(Display* d, bool takesSelection) {
+  if (!hasCheckWindow(d)) return false;
+  if (takesSelection) return XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != 0;
+  return redirectHeld(d);
 }
 
 std::vector<unsigned long> topLevels(Display* d) {
@@ -274,7 +280,7 @@ WindowManager::WindowManager(const std::string& name, const std::string& display
     // Openbox and the stand-ins say when they are done starting.
     if (name == "openbox" || fake)
       return hasCheckWindow(dpy_) && std::filesystem::exists(dir_ + "/ready");
-    return managing(dpy_);
+    return managing(dpy_, name != "fluxbox");
   });
   if (!ready || !wm_->running())
     throw std::runtime_error(name + " did not start (see " + logFile() + ")");
