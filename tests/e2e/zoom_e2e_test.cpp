@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "desktop/placement.h"
 #include "dialogs/dialog_placement.h"
@@ -169,8 +170,16 @@ class Zoom : public testing::Test {
     }
     for (const Case& c : cases) {
       SCOPED_TRACE(c.screenX);
+      // The same board twice in a row: a compositing manager may show a
+      // crate's arrival half drawn for a frame.
       Board before;
-      ASSERT_TRUE(waitFor([&] { return (before = board(main, zoom)).complete(); }));
+      std::optional<Board> seen;
+      ASSERT_TRUE(waitFor([&] {
+        before = board(main, zoom);
+        const bool twice = before.complete() && seen && before.sameKinds(*seen);
+        seen = before;
+        return twice;
+      }));
       const int top = std::abs(before.fromTop(c.chute, 0));
       ASSERT_NE(top, 0) << "chute " << c.chute << " is empty";
       x_->moveTo(field + QPoint(c.screenX, 200 * zoom));
@@ -178,7 +187,14 @@ class Zoom : public testing::Test {
       EXPECT_TRUE(waitFor([&] { return std::abs(board(main, zoom).hand(c.chute)) == top; }))
           << "no pick-up from chute " << c.chute;
       x_->release();
-      EXPECT_TRUE(waitFor([&] { return board(main, zoom).hand(c.chute) == 0; })) << "no drop";
+      // Dropped back, the crate is on top again. An empty hand alone is not
+      // enough: under a compositing manager the screen can show the hand
+      // cleared a frame before the crate lands, and the next case would read
+      // the crate below it as the top.
+      EXPECT_TRUE(waitFor([&] {
+        const Board now = board(main, zoom);
+        return now.hand(c.chute) == 0 && std::abs(now.fromTop(c.chute, 0)) == top;
+      })) << "no drop";
     }
   }
 
@@ -192,6 +208,11 @@ class Zoom : public testing::Test {
   void clickButton(const XWindow& main, int left, int zoom) {
     const QRect area(main.rect.topLeft() + QPoint(left, 4) * zoom, QSize(25, 25) * zoom);
     const QImage before = x_->grab(area);
+    // The pointer comes in as a hand moves it, not in one jump from outside
+    // the window: under Mutter, after zoom steps and on a busy machine, Qt
+    // once lit the button two to the left when the crossing into the window
+    // was the only event, and put it right at the next move.
+    x_->moveTo(area.topLeft() + QPoint(zoom, zoom));
     x_->moveTo(area.center());
     EXPECT_TRUE(waitFor([&] { return differences(x_->grab(area), before) != 0; }))
         << "the button does not light up under the pointer";
