@@ -149,6 +149,25 @@ TripleOffer findTripleSeed(std::uint32_t firstSeed, int wantFrom, int wantOnto) 
   return {};
 }
 
+Board steadyBoard(XServer& x, const XWindow& main, const std::function<Board()>& read) {
+  // Two reads with an answer of the game's event loop between them: an
+  // animation runs in one handler, so one caught by the first read has ended
+  // before the second, which then differs. A board read the same twice
+  // across the answer is one the game left standing, however slowly it ran,
+  // and one a compositing manager has shown whole.
+  Board last = read();
+  Board now;
+  const bool steady = waitFor([&] {
+    if (!x.answers(main)) return false;
+    now = read();
+    const bool same = now.complete() && now.sameKinds(last);
+    last = now;
+    return same;
+  });
+  EXPECT_TRUE(steady) << "the board never holds still";
+  return now;
+}
+
 std::uint32_t findLowSeed(std::uint32_t firstSeed) {
   for (std::uint32_t seed = firstSeed;; ++seed)
     if (low(dealFor(seed))) return seed;
@@ -225,21 +244,7 @@ QImage GameRun::windowImage() { return x_.grab(main_.rect); }
 Board GameRun::boardNow() { return reader_.board(fieldImage()); }
 
 Board GameRun::board() {
-  // Two reads with an answer of the game's event loop between them: an
-  // animation runs in one handler, so one caught by the first read has ended
-  // before the second, which then differs. A board read the same twice
-  // across the answer is one the game left standing, however slowly it ran.
-  Board last = reader_.board(fieldImage());
-  Board now;
-  const bool steady = waitFor([&] {
-    if (!x_.answers(main_)) return false;
-    now = reader_.board(fieldImage());
-    const bool same = now.complete() && now.sameKinds(last);
-    last = now;
-    return same;
-  });
-  EXPECT_TRUE(steady) << "the board never holds still";
-  return now;
+  return steadyBoard(x_, main_, [&] { return reader_.board(fieldImage()); });
 }
 
 void GameRun::closeSplash() {

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,10 @@ struct Deal {
   std::array<int, 4> height{};
 };
 Deal dealFor(std::uint32_t seed);
+
+// A board read that holds still for two reads (blink phases aside), `read`
+// taking one look at the screen.
+Board steadyBoard(XServer& x, const XWindow& main, const std::function<Board()>& read);
 
 // A starting position that offers a triple at once: chute `onto` has two
 // equal ordinary crates on top over a different third one, chute `from` has

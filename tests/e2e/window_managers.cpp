@@ -30,6 +30,8 @@ struct Manager {
   std::function<void(const std::string& config, int panel)> configure;
   // EWMH workspaces through xdotool, or i3's own command socket.
   bool i3 = false;
+  // Whether it takes the ICCCM manager selection, the sign that it has started.
+  bool takesSelection = true;
 };
 
 void write(const std::string& file, const std::string& text) {
@@ -61,7 +63,7 @@ const std::vector<Manager>& table() {
        }},
       {"mutter", {"mutter", "--x11", "--replace", "--sm-disable"}, true, nullptr},
       {"xfwm4", {"xfwm4", "--compositor=off", "--sm-client-disable"}, true, nullptr},
-      {"fluxbox", {"fluxbox", "-rc", "DIR/fluxbox-init"}, false, nullptr},
+      {"fluxbox", {"fluxbox", "-rc", "DIR/fluxbox-init"}, false, nullptr, false, false},
       {"icewm", {"icewm"}, false, nullptr},
       {"i3", {"i3", "-c", "DIR/i3.conf"}, false, nullptr, true},
       {"metacity", {"metacity", "--replace", "--sm-disable"}, true, nullptr},
@@ -280,7 +282,7 @@ WindowManager::WindowManager(const std::string& name, const std::string& display
     // Openbox and the stand-ins say when they are done starting.
     if (name == "openbox" || fake)
       return hasCheckWindow(dpy_) && std::filesystem::exists(dir_ + "/ready");
-    return managing(dpy_, name != "fluxbox");
+    return managing(dpy_, m->takesSelection);
   });
   if (!ready || !wm_->running())
     throw std::runtime_error(name + " did not start (see " + logFile() + ")");

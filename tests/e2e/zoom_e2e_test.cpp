@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
 #include "desktop/placement.h"
 #include "dialogs/dialog_placement.h"
@@ -170,16 +169,8 @@ class Zoom : public testing::Test {
     }
     for (const Case& c : cases) {
       SCOPED_TRACE(c.screenX);
-      // The same board twice in a row: a compositing manager may show a
-      // crate's arrival half drawn for a frame.
-      Board before;
-      std::optional<Board> seen;
-      ASSERT_TRUE(waitFor([&] {
-        before = board(main, zoom);
-        const bool twice = before.complete() && seen && before.sameKinds(*seen);
-        seen = before;
-        return twice;
-      }));
+      const Board before = steadyBoard(*x_, main, [&] { return board(main, zoom); });
+      ASSERT_TRUE(before.complete());
       const int top = std::abs(before.fromTop(c.chute, 0));
       ASSERT_NE(top, 0) << "chute " << c.chute << " is empty";
       x_->moveTo(field + QPoint(c.screenX, 200 * zoom));
