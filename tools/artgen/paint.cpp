@@ -30,25 +30,27 @@ QImage opaqueCanvas(int width, int height, QColor fill) {
 }
 
 QImage disabledLook(const QImage& normal) {
-  const QImage src = normal.convertToFormat(QImage::Format_ARGB32);
-  QImage out = transparentCanvas(src.width(), src.height()).convertToFormat(QImage::Format_ARGB32);
+  // Worked out in straight alpha by whole numbers and painted in premultiplied colour: Qt's
+  // paths through straight-alpha images round by the processor (see straightAlpha).
+  const QImage src = straightAlpha(normal);
+  QImage out = transparentCanvas(src.width(), src.height());
   // Relief first: white, one pixel down-right, wherever the glyph is solid.
   for (int y = 0; y < src.height(); ++y) {
     for (int x = 0; x < src.width(); ++x) {
       const QRgb s = src.pixel(x, y);
       if (qAlpha(s) == 0 || x + 1 >= src.width() || y + 1 >= src.height()) continue;
-      out.setPixel(x + 1, y + 1, qRgba(255, 255, 255, qAlpha(s)));
+      out.setPixel(x + 1, y + 1, qPremultiply(qRgba(255, 255, 255, qAlpha(s))));
     }
   }
   // Then the glyph itself as a flat, light grey in which only the shading survives.
-  QImage grey = transparentCanvas(src.width(), src.height()).convertToFormat(QImage::Format_ARGB32);
+  QImage grey = transparentCanvas(src.width(), src.height());
   for (int y = 0; y < src.height(); ++y) {
     for (int x = 0; x < src.width(); ++x) {
       const QRgb s = src.pixel(x, y);
       if (qAlpha(s) == 0) continue;
       const double lum = 0.299 * qRed(s) + 0.587 * qGreen(s) + 0.114 * qBlue(s);
       const int g = static_cast<int>(std::lround(112.0 + lum * 0.42));
-      grey.setPixel(x, y, qRgba(g, g, g, qAlpha(s)));
+      grey.setPixel(x, y, qPremultiply(qRgba(g, g, g, qAlpha(s))));
     }
   }
   QPainter painter(&out);

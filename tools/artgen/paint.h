@@ -19,6 +19,7 @@ using paintkit::lighter;
 using paintkit::mix;
 using paintkit::outlined;
 using paintkit::Rng;
+using paintkit::straightAlpha;
 
 // The dark outline every picture shares with the sprite sheets.
 inline const QColor kInk(28, 24, 36);

@@ -65,9 +65,26 @@ void outlined(QPainter& painter, const QPainterPath& path, const QBrush& fill, c
   painter.drawPath(path);
 }
 
+QImage straightAlpha(const QImage& image) {
+  const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage out(premultiplied.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const int a = qAlpha(from[x]);
+      const auto straight = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
+      to[x] = a == 0 ? 0u
+                     : qRgba(straight(qRed(from[x])), straight(qGreen(from[x])),
+                             straight(qBlue(from[x])), a);
+    }
+  }
+  return out;
+}
+
 bool savePng(const QImage& image, const QString& path, int level) {
-  const QImage out = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                   : QImage::Format_RGB888);
+  const QImage out =
+      image.hasAlphaChannel() ? straightAlpha(image) : image.convertToFormat(QImage::Format_RGB888);
   if (out.save(path, "PNG", level)) return true;
   std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(QCoreApplication::applicationName()),
                qPrintable(path));

@@ -50,6 +50,12 @@ QPainterPath closedPath(std::initializer_list<QPointF> corners);
 void outlined(QPainter& painter, const QPainterPath& path, const QBrush& fill, const QColor& line,
               double width);
 
+// The image with straight (not premultiplied) alpha, each channel divided by alpha in whole
+// numbers and rounded half up. Qt's own conversion divides with the processor's approximate
+// reciprocal, whose last bits differ between processor makers, so where the quotient is an
+// exact half (1 * 255 / 2) the level it saves depends on the machine.
+QImage straightAlpha(const QImage& image);
+
 // Writes the image as PNG: with alpha when it has any, 8-bit RGB otherwise.
 // `level` is Qt's quality (0..100, -1 its default). On failure says so on stderr.
 bool savePng(const QImage& image, const QString& path, int level = -1);
