@@ -2,8 +2,11 @@
 #   -DOUT=<folder>   writes <folder>/assets/{sheets,glyphs,icons,cues} and
 #                    <folder>/docs/contact-{crates,pictures}.png
 #   -DSHEETGEN= -DARTGEN= -DCUEGEN= -DCONTACTSHEET=   the generators
-#   -DCOMPARE=<source tree>   then requires the files written and the files
-#                    committed there to be the same files, byte for byte.
+#   -DCOMPARE=<source tree> -DCOMPARER=<asset_compare>   then requires the
+#                    files written and the files committed there to be the same
+#                    set, each written one the committed one as the comparer
+#                    judges it (by pixels and samples, within what the machine
+#                    may change; its source says how much).
 # The target regenerate-assets runs it with OUT at the source tree; the test
 # assets_reproduce runs it into a scratch folder with COMPARE.
 cmake_minimum_required(VERSION 3.25)
@@ -41,6 +44,9 @@ endforeach()
 if(NOT DEFINED COMPARE)
   return()
 endif()
+if(NOT DEFINED COMPARER)
+  message(FATAL_ERROR "regenerate_assets.cmake needs -DCOMPARER=... with -DCOMPARE")
+endif()
 set(patterns assets/sheets/*.png assets/glyphs/*.png assets/icons/*.png assets/cues/*.wav
              docs/contact-crates.png docs/contact-pictures.png)
 set(committed_patterns)
@@ -65,10 +71,11 @@ foreach(file IN LISTS written)
     message(SEND_ERROR "written but not committed: ${file}")
     math(EXPR faults "${faults} + 1")
   else()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${COMPARE}/${file} ${OUT}/${file}
-                    RESULT_VARIABLE differs)
+    execute_process(COMMAND ${COMPARER} ${COMPARE}/${file} ${OUT}/${file}
+                    RESULT_VARIABLE differs ERROR_VARIABLE why)
     if(NOT differs EQUAL 0)
-      message(SEND_ERROR "differs from what the generators write: ${file} "
+      string(STRIP "${why}" why)
+      message(SEND_ERROR "differs from what the generators write: ${file}: ${why} "
                          "(cmake --build <build> --target regenerate-assets, then look and commit)")
       math(EXPR faults "${faults} + 1")
     endif()
@@ -76,5 +83,5 @@ foreach(file IN LISTS written)
 endforeach()
 list(LENGTH written count)
 if(faults EQUAL 0)
-  message(STATUS "all ${count} generated assets are the committed ones, byte for byte")
+  message(STATUS "all ${count} generated assets are the committed ones")
 endif()
