@@ -47,8 +47,11 @@ for wm in "${managers[@]}"; do
     names=$(grep -v ' Skipped$' <<<"$names" || true)
     total=$(grep -c . <<<"$names" || true)
     passed=$(grep -c ' Passed$' <<<"$names" || true)
+    # A column no case ran in proves nothing: a build without the end-to-end
+    # set, or a manager under which every case skipped itself, fails it.
     if ((total == 0)); then
-      cell["$wm,$i"]="-"
+      cell["$wm,$i"]="FAIL none ran"
+      failed=1
     elif ((passed == total)); then
       cell["$wm,$i"]="ok $passed/$total"
     else

@@ -8,6 +8,6 @@ build="${BUILD_DIR:-build}"
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 # The quick run first, with no display to reach at all: it must pass on a machine without one.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-  ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs" -L unit "$@"
+  ctest --test-dir "$build" --no-tests=error --output-on-failure --timeout 600 -j "$jobs" -L unit "$@"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs" -LE unit "$@"
+ctest --test-dir "$build" --no-tests=error --output-on-failure --timeout 600 -j "$jobs" -LE unit "$@"
