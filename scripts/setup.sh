@@ -42,6 +42,10 @@ if ((${#missing[@]})); then
 fi
 
 build="${BUILD_DIR:-build}"
+# Warnings are errors for the test command (developers and CI), never in a player's
+# build, which a newer compiler's new warning must not stop.
+werror=OFF
+((tests)) && werror=ON
 # shellcheck disable=SC2086
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIBBIX_WERROR=ON ${CMAKE_ARGS:-} >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIBBIX_WERROR=$werror ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build"
