@@ -26,7 +26,7 @@ if ((tests)); then
   packages+=(xvfb xauth xdotool x11-apps x11-utils openbox pulseaudio pulseaudio-utils sox
              pipewire pipewire-pulse wireplumber dbus-daemon dbus-bin at-spi2-core python3-pyatspi
              clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev libxtst-dev libxrandr-dev lintian
-             clang-format clang-tidy)
+             clang-format clang-tidy qemu-user)
 fi
 
 missing=()

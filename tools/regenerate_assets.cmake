@@ -7,6 +7,8 @@
 #                    set, each written one the committed one as the comparer
 #                    judges it (by pixels and samples, within what the machine
 #                    may change; its source says how much).
+#   -DRUNNER="<program> <arguments>"   runs each generator under it (an emulator).
+#   -DEXACT=ON       with COMPARE: byte for byte instead of the comparer.
 # The target regenerate-assets runs it with OUT at the source tree; the test
 # assets_reproduce runs it into a scratch folder with COMPARE.
 cmake_minimum_required(VERSION 3.25)
@@ -28,13 +30,14 @@ if(DEFINED COMPARE)
   file(REMOVE_RECURSE ${OUT}/assets ${OUT}/docs)
 endif()
 file(MAKE_DIRECTORY ${OUT}/assets/cues ${OUT}/docs)
+separate_arguments(runner UNIX_COMMAND "${RUNNER}")
 foreach(step IN LISTS steps)
   string(REPLACE "|" ";" command "${step}")
   # No display is needed; in a sanitized build the tools are sanitized too, and
   # what a generator leaves allocated at its exit does not matter.
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-            ${command}
+            ${runner} ${command}
     RESULT_VARIABLE result OUTPUT_QUIET)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "failed (${result}): ${command}")
@@ -44,8 +47,8 @@ endforeach()
 if(NOT DEFINED COMPARE)
   return()
 endif()
-if(NOT DEFINED COMPARER)
-  message(FATAL_ERROR "regenerate_assets.cmake needs -DCOMPARER=... with -DCOMPARE")
+if(NOT DEFINED COMPARER AND NOT EXACT)
+  message(FATAL_ERROR "regenerate_assets.cmake needs -DCOMPARER=... or -DEXACT=ON with -DCOMPARE")
 endif()
 set(patterns assets/sheets/*.png assets/glyphs/*.png assets/icons/*.png assets/cues/*.wav
              docs/contact-crates.png docs/contact-pictures.png)
@@ -71,8 +74,14 @@ foreach(file IN LISTS written)
     message(SEND_ERROR "written but not committed: ${file}")
     math(EXPR faults "${faults} + 1")
   else()
-    execute_process(COMMAND ${COMPARER} ${COMPARE}/${file} ${OUT}/${file}
-                    RESULT_VARIABLE differs ERROR_VARIABLE why)
+    if(EXACT)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${COMPARE}/${file} ${OUT}/${file}
+                      RESULT_VARIABLE differs)
+      set(why "not byte for byte")
+    else()
+      execute_process(COMMAND ${COMPARER} ${COMPARE}/${file} ${OUT}/${file}
+                      RESULT_VARIABLE differs ERROR_VARIABLE why)
+    endif()
     if(NOT differs EQUAL 0)
       string(STRIP "${why}" why)
       message(SEND_ERROR "differs from what the generators write: ${file}: ${why} "
