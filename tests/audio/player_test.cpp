@@ -1,9 +1,11 @@
 // Real playback: each test starts a private PulseAudio server with a null sink,
 // records the sink's monitor with parec and checks what the player put out and
-// when. Recorded samples are counted from the moment parec delivered its first
-// bytes, so "the recording held N samples when play() was called" is a clock
-// that runs with the sink; an onset measured against it includes parec's own
-// capture delay and is therefore an upper bound on the player's delay.
+// in which order. Recorded samples are counted from the moment parec delivered
+// its first bytes, so "the recording held N samples when play() was called" is a
+// mark that runs with the sink, though behind it by parec's own capture delay.
+// How soon a cue is heard after play() is not asserted here: it depends on how
+// busy the machine is, and bench/cue_latency_probe (scripts/perf.sh) measures it.
+// The tests wait for what must be heard, in the order it must be heard in.
 // On a busy machine the server may run short and insert moments of silence;
 // the comparisons remove those (see withoutGaps) rather than fail on them.
 
@@ -169,13 +171,12 @@ class SoundServer {
   virtual std::string start() = 0;
   // Ends every process of the server with `signal` and waits until they are gone.
   virtual void end(int signal) = 0;
+  // Stops every process of the server (SIGSTOP) or lets it go on (SIGCONT): stopped, it
+  // takes connections into the socket's queue and answers nothing, as a server that is
+  // only just starting, or stalled.
+  virtual void freeze(bool stopped) = 0;
   // What a client puts in PULSE_SERVER.
   virtual std::string address() const = 0;
-  // When the socket of address() last began to accept connections.
-  Clock::time_point listening() const { return listening_; }
-
- protected:
-  Clock::time_point listening_;
 };
 
 // A PulseAudio daemon with only a null sink, in a private folder of its own.
@@ -205,11 +206,12 @@ class PulseServer : public SoundServer {
                  log, log);
     ::close(log);
     // Ready when its socket accepts a connection.
-    const std::string why = awaitSocket(dir_ / "native", {&pid_}, dir_ / "pulse.log");
-    listening_ = Clock::now();
-    return why;
+    return awaitSocket(dir_ / "native", {&pid_}, dir_ / "pulse.log");
   }
   void end(int signal) override { endWith(pid_, signal); }
+  void freeze(bool stopped) override {
+    if (pid_ > 0) ::kill(pid_, stopped ? SIGSTOP : SIGCONT);
+  }
 
   void stop() {
     ::end(pid_);
@@ -272,7 +274,6 @@ class PipeWireServer : public SoundServer {
       pulse_ = spawn({findProgram("pipewire-pulse")}, env(), log, log);
       why = awaitSocket(dir_ / "run" / "pulse" / "native", {&pipewire_, &wireplumber_, &pulse_},
                         dir_ / "server.log");
-      listening_ = Clock::now();
     }
     ::close(log);
     // Streams are linked once the session manager has chosen the null sink. A client
@@ -289,6 +290,10 @@ class PipeWireServer : public SoundServer {
     for (pid_t* pid : {&pulse_, &wireplumber_, &pipewire_})
       if (*pid > 0) ::kill(*pid, signal);
     for (pid_t* pid : {&pulse_, &wireplumber_, &pipewire_}) endWith(*pid, signal);
+  }
+  void freeze(bool stopped) override {
+    for (pid_t pid : {pipewire_, wireplumber_, pulse_})
+      if (pid > 0) ::kill(pid, stopped ? SIGSTOP : SIGCONT);
   }
 
   void stop() {
@@ -373,6 +378,27 @@ class Recording {
     std::lock_guard lock(m_);
     return samples_;
   }
+  // Waits until `holds` is true of the recording so far, for at most `limit`. Busy:
+  // without giving up the CPU meanwhile, as the game's GUI thread during an animation.
+  bool waitUntil(const std::function<bool(const std::vector<double>&)>& holds, bool busy = false,
+                 Clock::duration limit = 20s) {
+    const auto end = Clock::now() + limit;
+    if (!busy) {
+      std::unique_lock lock(m_);
+      cv_.wait_until(lock, end, [&] { return done_ || holds(samples_); });
+      return holds(samples_);
+    }
+    std::size_t looked = ~std::size_t{0};
+    while (Clock::now() < end) {
+      const std::size_t now = count_.load();
+      if (now == looked) continue;
+      looked = now;
+      std::lock_guard lock(m_);
+      if (holds(samples_)) return true;
+      if (done_) return false;
+    }
+    return false;
+  }
 
  private:
   void read() {
@@ -391,6 +417,7 @@ class Recording {
           odd = -1;
         }
       }
+      count_ = samples_.size();
       cv_.notify_all();
     }
     std::lock_guard lock(m_);
@@ -404,6 +431,7 @@ class Recording {
   std::mutex m_;
   std::condition_variable cv_;
   std::vector<double> samples_;
+  std::atomic<std::size_t> count_{0};  // samples_.size(), for a busy wait to look at cheaply
   bool done_ = false;
 };
 
@@ -481,6 +509,13 @@ std::size_t bestStart(const std::vector<double>& x, const std::vector<double>& t
   return best;
 }
 
+double rms(const std::vector<double>& x, std::size_t from, std::size_t to) {
+  double sum = 0;
+  to = std::min(to, x.size());
+  for (std::size_t i = from; i < to; ++i) sum += x[i] * x[i];
+  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
 // Loudness over time: RMS of 5 ms windows of x[from, from + len).
 std::vector<double> envelope(const std::vector<double>& x, std::size_t from, std::size_t len) {
   const std::size_t w = 5 * kMs;
@@ -512,21 +547,56 @@ double correlation(const std::vector<double>& a, const std::vector<double>& b) {
 // a cue cut short or one that goes on too long does not match.
 ::testing::AssertionResult soundsLike(const std::vector<double>& x, std::size_t at,
                                       const std::vector<double>& t, std::size_t len) {
-  const auto want = envelope(t, 0, len);
+  const auto want = envelope(t, 0, len), got = envelope(x, at, len);
   double best = -2;
-  for (std::size_t d = 0; d <= 20 * kMs; d += kMs / 2) {  // slack for the onset's own jitter
+  // Slack for the onset's own jitter, and for a few milliseconds the server skipped
+  // early on: either may come late.
+  for (std::size_t d = 0; d <= 20 * kMs; d += kMs / 2) {
     best = std::max(best, correlation(envelope(x, at + d, len), want));
-    if (at >= d) best = std::max(best, correlation(envelope(x, at - d, len), want));
+    best = std::max(best, correlation(got, envelope(t, d, len)));
   }
   if (best > 0.85) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "loudness contour correlates only " << best;
 }
 
+// Whether the recording from `at` on is cue t, told by its waves rather than its
+// loudness, for a recording that dropouts may have thrown out of step: each stretch of
+// 10 ms of x[at, at + len) that holds sound and no dropout (exact silence of 1 ms or
+// more, or samples near full scale, or next to those) is looked for in t, wave for
+// wave, up to 200 ms either side of its own place. Nine in ten of them at least must
+// be found, and five at the least. Another cue is not found, nor this one played at
+// a rate a twentieth off.
+::testing::AssertionResult wavesOf(const std::vector<double>& x, std::size_t at,
+                                   const std::vector<double>& t, std::size_t len) {
+  const std::size_t w = 10 * kMs, reach = 200 * kMs;
+  int clean = 0, found = 0;
+  for (std::size_t k = 0; k + w <= len && at + k + w <= x.size(); k += w) {
+    const std::size_t from = at + k;
+    bool dropout = false;
+    for (std::size_t i = from, run = 0; i < from + w; ++i) {
+      run = x[i] == 0.0 ? run + 1 : 0;
+      dropout |= run >= static_cast<std::size_t>(kMs);
+    }
+    for (std::size_t i = from >= w ? from - w : 0; i < std::min(from + 2 * w, x.size()); ++i)
+      dropout |= std::abs(x[i]) > 0.8;
+    if (dropout || rms(x, from, from + w) < 0.05) continue;
+    ++clean;
+    double best = -1;
+    for (std::size_t o = k >= reach ? k - reach : 0; o + w <= t.size() && o <= k + reach; ++o)
+      best = std::max(best, similarity(x, from, t, o, w));
+    found += best > 0.9;
+  }
+  if (found >= 5 && found * 10 >= clean * 9) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << found << " of " << clean << " clean stretches of 10 ms found in the cue";
+}
+
 // x[from, to) without its stretches of exact silence of 1 ms or more. When the
 // server runs short of data it plays exact silence and then goes on where the
-// stream left off; removing such stretches (and the cue's own pauses, from the
-// cue alike) compares what was heard without counting those gaps against the
-// player.
+// stream left off, or a few milliseconds further on; removing such stretches (and
+// the cue's own pauses, from the cue alike) compares what was heard without
+// counting those gaps against the player. Whatever the server skipped is missing
+// all the same: over a whole cue on a busy machine, up to some 30 ms.
 std::vector<double> withoutGaps(const std::vector<double>& x, std::size_t from, std::size_t to) {
   std::vector<double> out;
   to = std::min(to, x.size());
@@ -540,11 +610,119 @@ std::vector<double> withoutGaps(const std::vector<double>& x, std::size_t from, 
   return out;
 }
 
-// The game's animations busy-wait on the GUI thread; the player must not need it.
-void busyWait(Clock::time_point until) {
-  while (Clock::now() < until) {
-  }
+// How a sound ends: the loudness of its last 20 ms up to its last loud sample, against
+// that of the 100 ms before them. A cue that fades out ends low; one cut off in the
+// middle of a note ends about as loud as it went on. Unlike where the end falls in the
+// recording, this stays put when the server skips a few milliseconds on the way.
+double ending(const std::vector<double>& x) {
+  const std::size_t last = lastLoud(x, 0, x.size());
+  if (last < 120 * kMs) return 0;
+  const double before = rms(x, last - 120 * kMs, last - 20 * kMs);
+  return before > 0 ? rms(x, last - 20 * kMs, last) / before : 0.0;
 }
+
+// Whether `heard`, what was heard from a cue's start on without its gaps, is all of
+// cue t and nothing after it: the same rise and fall over the whole of the longer one
+// (a cue played twice, or another after it, does not match), and the same fade at
+// the end (one cut off before its fade ends louder).
+::testing::AssertionResult inFull(const std::vector<double>& heard, const std::vector<double>& t) {
+  if (auto same = soundsLike(heard, 0, t, std::max(heard.size(), t.size())); !same) return same;
+  const double want = ending(t), got = ending(heard);
+  if (std::abs(got - want) < 0.1) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "it ends at " << got << " of the loudness before its end, "
+         << "the cue at " << want;
+}
+
+// The game's animations busy-wait on the GUI thread; the player must not need it.
+constexpr bool kBusy = true;
+constexpr std::size_t kNever = ~std::size_t{0};
+
+// Whether a recording holds, from `from` on, `n` samples of sound (see withoutGaps).
+std::function<bool(const std::vector<double>&)> soundFor(std::size_t from, std::size_t n) {
+  return [=](const std::vector<double>& x) { return withoutGaps(x, from, x.size()).size() >= n; };
+}
+
+// The server's own account of its streams, as `pactl subscribe` tells it: a stream a
+// client opens is a line "Event 'new' on sink-input #N", one it closes "Event 'remove'
+// on sink-input #N", in the order they happened, however briefly the stream lived.
+class ServerEvents {
+ public:
+  ~ServerEvents() { stop(); }
+
+  // Empty once it listens, otherwise why not.
+  std::string start(const std::string& server) {
+    const std::string pactl = findProgram("pactl");
+    if (pactl.empty()) return "pactl is missing (Debian package pulseaudio-utils)";
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    // Quiet: it says goodbye on stderr when it is ended.
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    pid_ = spawn({pactl, "subscribe"}, {"PULSE_SERVER=" + server}, fds[1], quiet);
+    ::close(quiet);
+    ::close(fds[1]);
+    fd_ = fds[0];
+    reader_ = std::thread([this] { read(); });
+    // It listens once it tells of a client coming and going: another pactl asking.
+    const std::string ask = "PULSE_SERVER=" + server + " " + pactl + " info >/dev/null 2>&1";
+    const auto limit = Clock::now() + 15s;
+    while (count("on client") == 0) {
+      if (Clock::now() > limit) return "pactl subscribe told nothing";
+      if (std::system(ask.c_str()) != 0) return "pactl info failed";
+      std::unique_lock lock(m_);
+      cv_.wait_for(lock, 100ms, [this] { return !lines_.empty(); });
+    }
+    return {};
+  }
+
+  void stop() {
+    end(pid_);
+    if (reader_.joinable()) reader_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  // How many lines so far hold `what`.
+  int count(const std::string& what) {
+    std::lock_guard lock(m_);
+    int n = 0;
+    for (const std::string& line : lines_) n += line.find(what) != std::string::npos;
+    return n;
+  }
+  // Waits until `n` lines hold `what`.
+  bool waitFor(const std::string& what, int n, Clock::duration limit = 20s) {
+    const auto end = Clock::now() + limit;
+    while (count(what) < n) {
+      std::unique_lock lock(m_);
+      if (cv_.wait_until(lock, end) == std::cv_status::timeout) return false;
+    }
+    return true;
+  }
+
+ private:
+  void read() {
+    std::string line;
+    char buf[1024];
+    for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;) {
+      std::lock_guard lock(m_);
+      for (ssize_t i = 0; i < n; ++i) {
+        if (buf[i] != '\n') {
+          line += buf[i];
+          continue;
+        }
+        lines_.push_back(std::exchange(line, {}));
+      }
+      cv_.notify_all();
+    }
+  }
+
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::thread reader_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<std::string> lines_;
+};
 
 class PlayerOnServer : public ::testing::Test {
  protected:
@@ -569,18 +747,43 @@ class PlayerOnServer : public ::testing::Test {
     server_.stop();
   }
 
-  // Plays cue n, then busy-waits `hold` from the call; returns the recording
-  // position at the call.
-  std::size_t playAndHold(int n, Clock::duration hold) {
+  // Plays cue n (whose sound is t) and busy-waits until it is heard: the player needs
+  // nothing of the calling thread once play() has returned. Where the cue starts in
+  // the recording, or kNever.
+  std::size_t playUntilHeard(int n, const std::vector<double>& t) {
     const std::size_t mark = rec_.count();
-    const auto t = Clock::now();
     player_->play(n);
-    busyWait(t + hold);
-    return mark;
+    std::size_t start = kNever;
+    const bool heard = rec_.waitUntil(
+        [&](const std::vector<double>& x) {
+          start = cueStart(x, mark, t);
+          return start < x.size();
+        },
+        kBusy);
+    EXPECT_TRUE(heard) << "cue " << n << " was not heard while the caller busy-waited";
+    if (!heard) return kNever;
+    // A figure to read, with parec's own delay in it; bench/cue_latency_probe measures it.
+    std::printf("cue %d: first sample %.1f ms after play() in the recording\n", n,
+                ms(start - mark));
+    return start;
   }
-  // The recording once it reaches `n` samples.
-  std::vector<double> recordingUpTo(std::size_t n) {
-    EXPECT_TRUE(rec_.waitFor(n, 20s)) << "the recording stalled";
+  // The recording once it holds `n` samples.
+  std::vector<double> recordingUpTo(std::size_t n, bool busy = false) {
+    EXPECT_TRUE(rec_.waitUntil([n](const std::vector<double>& x) { return x.size() >= n; }, busy))
+        << "the recording stalled";
+    return rec_.samples();
+  }
+  // The recording once it holds, from `from` on, `sound` samples of sound and then
+  // `more` samples of anything. What the server skips on a busy machine is missing from
+  // the sound: a cue is waited for to nine tenths.
+  std::vector<double> recordingAfter(std::size_t from, std::size_t sound, std::size_t more,
+                                     bool busy = false) {
+    EXPECT_TRUE(rec_.waitUntil(soundFor(from, sound), busy))
+        << "less sound than expected: " << ms(withoutGaps(rec_.samples(), from, kNever).size())
+        << " ms of " << ms(sound) << " ms";
+    const std::size_t end = rec_.count() + more;
+    EXPECT_TRUE(rec_.waitUntil([&](const std::vector<double>& x) { return x.size() >= end; }, busy))
+        << "the recording stalled";
     return rec_.samples();
   }
 
@@ -592,71 +795,73 @@ class PlayerOnServer : public ::testing::Test {
 TEST_F(PlayerOnServer, CueIsHeardAtOnceAndToItsEnd) {
   const auto fanfare = cueSignal(12);
   ASSERT_FALSE(fanfare.empty());
-  const std::size_t mark = playAndHold(12, 2s);
-  const auto x = recordingUpTo(mark + fanfare.size() + kRate);
+  const auto cue = withoutGaps(fanfare, 0, fanfare.size());
+  // Heard while the caller still busy-waits, and played out meanwhile.
+  const std::size_t start = playUntilHeard(12, fanfare);
+  ASSERT_NE(start, kNever);
+  const auto x = recordingAfter(start, cue.size() * 9 / 10, kRate, kBusy);
 
-  const std::size_t start = cueStart(x, mark, fanfare);
-  ASSERT_LT(start, x.size()) << "nothing was heard";
-  std::printf("cue 12: first sample %.1f ms after play()\n", ms(start - mark));
-  RecordProperty("latency_ms", static_cast<int>(ms(start - mark)));
-  // Heard while the GUI thread still busy-waits: the player needs no event loop. How
-  // soon exactly is a figure of scripts/perf.sh; a loaded machine must not fail this.
-  EXPECT_LT(ms(start - mark), 500.0);
-
-  // All of it and nothing after it: the fanfare's contour, its last sound where
-  // the fanfare's is, then silence.
-  const auto heard = withoutGaps(x, start, x.size()), cue = withoutGaps(fanfare, 0, fanfare.size());
-  EXPECT_TRUE(soundsLike(heard, 0, cue, cue.size()));
-  EXPECT_NEAR(ms(lastLoud(heard, 0, heard.size())), ms(lastLoud(cue, 0, cue.size())), 20.0);
+  // All of it, to its fade, and nothing after it in a second more.
+  EXPECT_TRUE(inFull(withoutGaps(x, start, x.size()), cue));
 }
 
 TEST_F(PlayerOnServer, NewCueCutsTheOldOneOff) {
   const auto tune = cueSignal(18), chime = cueSignal(8);
-  const std::size_t mark = rec_.count();
-  const auto t0 = Clock::now();
-  player_->play(18);
-  busyWait(t0 + 200ms);
+  const auto tuneHeard = withoutGaps(tune, 0, tune.size());
+  const auto chimeHeard = withoutGaps(chime, 0, chime.size());
+  // The chime is played once a fifth of a second of the tune has been heard, while the
+  // tune has more than a second and a half to go.
+  const std::size_t a = playUntilHeard(18, tune);
+  ASSERT_NE(a, kNever);
+  ASSERT_TRUE(rec_.waitUntil(soundFor(a, 200 * kMs), kBusy)) << "the tune stopped by itself";
   const std::size_t mark2 = rec_.count();
   player_->play(8);
-  busyWait(t0 + 2200ms);
-  const auto x = recordingUpTo(mark + samplesIn(3000ms));
+  // Recorded on past where the tune would have ended, were it not cut off.
+  const auto x = recordingUpTo(a + tune.size() + kRate / 2, kBusy);
 
-  const std::size_t a = cueStart(x, mark, tune);
-  ASSERT_LT(a, x.size()) << "nothing was heard";
-  // The chime's wave is looked for anywhere in the first second of the tune.
-  const std::size_t b = bestStart(x, chime, a, a + kRate, chime.size());
-  std::printf("tune %.1f ms, chime %.1f ms after its play()\n", ms(a - mark), ms(b - mark2));
-  EXPECT_GT(similarity(x, b, chime, 0, chime.size()), 0.8) << "no chime in the recording";
-  EXPECT_GE(b, mark2);
-  EXPECT_LT(ms(b - mark2), 50.0) << "the second cue did not start when it was played";
+  // What was heard from the tune's start on; the chime's wave is looked for in it from
+  // the chime's play() on.
+  const auto heard = withoutGaps(x, a, x.size());
+  const std::size_t called = withoutGaps(x, a, std::max(a, mark2)).size();
+  ASSERT_GT(heard.size(), called + chimeHeard.size())
+      << "nothing was heard after the chime's play()";
+  const std::size_t b =
+      bestStart(heard, chimeHeard, called, heard.size() - chimeHeard.size(), chimeHeard.size());
+  std::printf("the chime starts %.1f ms into the tune (wave similarity %.2f)\n", ms(b),
+              similarity(heard, b, chimeHeard, 0, chimeHeard.size()));
 
-  // Up to the cut the first cue, from it the second, then silence where the
-  // first would have gone on for another 1.6 s.
-  const auto before = withoutGaps(x, a, b), tuneHeard = withoutGaps(tune, 0, tune.size());
+  // Up to the cut the first cue, and not to its end; from it the second, then silence
+  // where the first would have gone on for another second and a half.
+  EXPECT_LT(b + 50 * kMs, tuneHeard.size()) << "the tune played to its end before the chime";
+  const std::vector<double> before(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(b));
   EXPECT_TRUE(soundsLike(before, 0, tuneHeard, before.size() - 10 * kMs));
-  const auto after = withoutGaps(x, b, x.size()), chimeHeard = withoutGaps(chime, 0, chime.size());
+  const std::vector<double> after(heard.begin() + static_cast<std::ptrdiff_t>(b), heard.end());
   EXPECT_TRUE(soundsLike(after, 0, chimeHeard, chimeHeard.size()));
   EXPECT_LT(peak(after, chimeHeard.size() + 20 * kMs, after.size()), kSilent);
 }
 
 TEST_F(PlayerOnServer, StopSilencesThePlayingCue) {
   const auto fanfare = cueSignal(12);
-  const std::size_t mark = rec_.count();
-  const auto t0 = Clock::now();
-  player_->play(12);
-  busyWait(t0 + 300ms);
+  const auto cue = withoutGaps(fanfare, 0, fanfare.size());
+  // Stopped once a second of it has been heard: in its last note, which holds for
+  // another half second before it fades.
+  const std::size_t a = playUntilHeard(12, fanfare);
+  ASSERT_NE(a, kNever);
+  ASSERT_TRUE(rec_.waitUntil(soundFor(a, 1000 * kMs), kBusy)) << "the fanfare stopped by itself";
   const std::size_t cut = rec_.count();
   player_->stop();
-  const auto x = recordingUpTo(mark + fanfare.size() + kRate);
+  // Recorded on past where the fanfare would have ended.
+  const auto x = recordingUpTo(a + fanfare.size() + kRate / 2);
 
-  const std::size_t a = cueStart(x, mark, fanfare);
-  ASSERT_LT(a, x.size()) << "nothing was heard";
-  // Up to the stop call the fanfare was heard; after it at most what was
-  // already on its way to the server.
-  const auto cue = withoutGaps(fanfare, 0, fanfare.size());
-  const auto before = withoutGaps(x, a, cut), after = withoutGaps(x, cut, x.size());
+  // Up to the stop call the fanfare was heard; after it at most what was already on its
+  // way to the server, then silence: the fanfare's beginning, broken off in its last
+  // note rather than faded out at its end.
+  const auto before = withoutGaps(x, a, cut), heard = withoutGaps(x, a, x.size());
   EXPECT_TRUE(soundsLike(before, 0, cue, before.size()));
-  EXPECT_LT(peak(after, 50 * kMs, after.size()), kSilent);
+  const std::size_t last = lastLoud(heard, 0, heard.size());
+  EXPECT_TRUE(soundsLike(heard, 0, cue, last));
+  EXPECT_GT(ending(heard), ending(cue) + 0.3) << "the fanfare played on to its fade";
+  EXPECT_LT(peak(heard, last + 20 * kMs, heard.size()), kSilent);
 }
 
 TEST_F(PlayerOnServer, NothingIsHeardWithoutACue) {
@@ -686,8 +891,9 @@ bool waitUntil(const std::function<bool()>& done, Clock::duration limit = 20s) {
 }
 
 // Silence costs the server nothing: no stream before the first cue and none once the
-// player has been quiet for its idle time; a cue from a closed stream is heard at once
-// and in full.
+// player has been quiet for its idle time; a cue from a closed stream is heard while
+// the caller busy-waits, and in full, through one stream that the server saw opened
+// for it and closed after it.
 TEST_F(PlayerOnServer, StreamIsOpenOnlyWhileCuesPlay) {
   ASSERT_FALSE(findProgram("pactl").empty())
       << "pactl is missing (Debian package pulseaudio-utils)";
@@ -695,30 +901,32 @@ TEST_F(PlayerOnServer, StreamIsOpenOnlyWhileCuesPlay) {
   player_->startOpening();
   EXPECT_TRUE(waitUntil([] { return streamsOnServer() == 0; })) << "a stream without a cue";
   EXPECT_FALSE(player_->streamOpen());
+  ServerEvents events;
+  const std::string why = events.start(server_.address());
+  ASSERT_TRUE(why.empty()) << why;
 
   const auto fanfare = cueSignal(12);
+  const auto cue = withoutGaps(fanfare, 0, fanfare.size());
+  const std::string opens = "'new' on sink-input", closes = "'remove' on sink-input";
   for (const char* round : {"first cue", "cue after the stream closed"}) {
     SCOPED_TRACE(round);
-    const std::size_t mark = playAndHold(12, 100ms);
-    EXPECT_EQ(streamsOnServer(), 1) << "no stream while the cue plays";
+    const int opened = events.count(opens), closed = events.count(closes);
+    const std::size_t start = playUntilHeard(12, fanfare);
+    ASSERT_NE(start, kNever);
     EXPECT_TRUE(waitUntil([&] { return !player_->streamOpen(); }))
         << "the stream stays open after the cue";
     EXPECT_TRUE(waitUntil([] { return streamsOnServer() == 0; })) << "the server keeps a stream";
+    EXPECT_TRUE(events.waitFor(closes, closed + 1)) << "the server saw no stream closed";
+    EXPECT_EQ(events.count(opens), opened + 1) << "not one stream for the cue";
+    EXPECT_EQ(events.count(closes), closed + 1);
 
-    const auto x = recordingUpTo(mark + fanfare.size() + kRate / 2);
-    const std::size_t start = cueStart(x, mark, fanfare);
-    ASSERT_LT(start, x.size()) << "nothing was heard";
-    std::printf("%s: first sample %.1f ms after play()\n", round, ms(start - mark));
-    EXPECT_LT(ms(start - mark), 500.0);
-    const auto heard = withoutGaps(x, start, x.size());
-    const auto cue = withoutGaps(fanfare, 0, fanfare.size());
-    EXPECT_TRUE(soundsLike(heard, 0, cue, cue.size()));
-    EXPECT_NEAR(ms(lastLoud(heard, 0, heard.size())), ms(lastLoud(cue, 0, cue.size())), 20.0);
+    const auto x = recordingAfter(start, cue.size() * 9 / 10, kRate / 2);
+    EXPECT_TRUE(inFull(withoutGaps(x, start, x.size()), cue));
   }
 }
 
 // A game in progress on a thread of its own, as on the GUI thread: a short cue
-// every 200 ms. Notes how long the longest call took.
+// every 200 ms. It can be held between two calls.
 class Game {
  public:
   explicit Game(quibbix::view::SdlCuePlayer& player) : player_(player) {
@@ -729,29 +937,45 @@ class Game {
     const std::lock_guard lock(m_);
     return calls_;
   }
-  // Ends the game; the longest call in milliseconds.
-  double stop() {
+  // Holds the game: once this returns true no call is under way and none starts until
+  // go(). False if the call under way does not return.
+  bool hold() {
+    std::unique_lock lock(m_);
+    held_ = true;
+    return cv_.wait_for(lock, 20s, [this] { return !inCall_; });
+  }
+  void go() {
+    {
+      const std::lock_guard lock(m_);
+      held_ = false;
+    }
+    cv_.notify_all();
+  }
+  void stop() {
     {
       const std::lock_guard lock(m_);
       over_ = true;
     }
     cv_.notify_all();
     if (thread_.joinable()) thread_.join();
-    return std::chrono::duration<double, std::milli>(longest_).count();
   }
 
  private:
   void run() {
     std::unique_lock lock(m_);
     while (!over_) {
+      if (held_) {
+        cv_.wait(lock, [this] { return over_ || !held_; });
+        continue;
+      }
+      inCall_ = true;
       lock.unlock();
-      const auto t = Clock::now();
       player_.play(1);
-      const auto took = Clock::now() - t;
       lock.lock();
-      longest_ = std::max(longest_, took);
+      inCall_ = false;
       ++calls_;
-      cv_.wait_for(lock, 200ms, [this] { return over_; });
+      cv_.notify_all();
+      cv_.wait_for(lock, 200ms, [this] { return over_ || held_; });
     }
   }
 
@@ -759,8 +983,9 @@ class Game {
   std::mutex m_;
   std::condition_variable cv_;
   bool over_ = false;
+  bool held_ = false;
+  bool inCall_ = false;
   int calls_ = 0;
-  Clock::duration longest_{};
   std::thread thread_;
 };
 
@@ -774,7 +999,8 @@ class PlayerAcrossRestart : public ::testing::TestWithParam<Restart> {};
 // The sound server goes away in the middle of a game (it crashed, or the desktop
 // restarted it) and comes back: the player must not go on feeding the stream that
 // died with it. The game keeps playing cues meanwhile, and none of its calls waits
-// for the server.
+// for the server: not while it is gone, and not while it is back but does not answer
+// yet (stopped here, so that a call that waited for it would never return).
 TEST_P(PlayerAcrossRestart, CuesAreHeardAgainOnceTheServerIsBack) {
   const Restart how = GetParam();
   const std::string parec = findProgram("parec");
@@ -803,79 +1029,74 @@ TEST_P(PlayerAcrossRestart, CuesAreHeardAgainOnceTheServerIsBack) {
   player.startOpening();
   ASSERT_TRUE(player.hasDevice()) << "the player found no output on the private server";
 
-  const auto heardSince = [&](std::size_t mark) {
-    const auto x = rec->samples();
-    return firstLoud(x, mark) < x.size();
+  const auto heardSince = [](std::size_t mark) {
+    return [mark](const std::vector<double>& x) { return firstLoud(x, mark) < x.size(); };
   };
   const std::size_t before = rec->count();
   player.play(12);
-  ASSERT_TRUE(waitUntil([&] { return heardSince(before); })) << "nothing heard before the restart";
+  ASSERT_TRUE(rec->waitUntil(heardSince(before))) << "nothing heard before the restart";
 
   Game game(player);
+  // Whatever fails below, the server runs again before the game ends: a call that waits
+  // for a stopped server would keep the game from ending.
+  struct Thaw {
+    SoundServer& server;
+    ~Thaw() { server.freeze(false); }
+  } thaw{*server};
   server->end(how.signal);
   rec->stop();
   // The dead stream is given up while the game goes on.
-  EXPECT_TRUE(waitUntil([&] { return !player.streamOpen(); }, 5s))
+  EXPECT_TRUE(waitUntil([&] { return !player.streamOpen(); }))
       << "the player keeps the stream of a server that is gone";
-  // Gone for a second of play; each of the game's cues fails to reach it.
+  // Gone for a while of play; each of the game's cues fails to reach it.
   const int atEnd = game.calls();
   ASSERT_TRUE(waitUntil([&] { return game.calls() >= atEnd + 5; })) << "a cue call hangs";
 
-  // When the player has a stream again, watched from beside the server's start.
-  std::atomic<bool> watching{true};
-  std::atomic<Clock::rep> reopened{0};
-  std::thread watcher([&] {
-    while (watching && !player.streamOpen()) std::this_thread::sleep_for(2ms);
-    if (watching) reopened = Clock::now().time_since_epoch().count();
-  });
+  // Back, and stopped before any cue of the game reaches it: the game's next cue sets the
+  // player opening a stream there, which cannot be answered. The calls after it go on.
+  ASSERT_TRUE(game.hold()) << "a cue call hangs";
   why = server->start();
-  rec = std::make_unique<Recording>();
-  if (why.empty()) why = rec->start(parec, server->address());
-  const auto recording = Clock::now();
-  EXPECT_TRUE(waitUntil([&] { return reopened != 0; }, 10s)) << "no stream on the new server";
-  watching = false;
-  watcher.join();
   ASSERT_TRUE(why.empty()) << "the server did not come back: " << why;
-  const auto back = server->listening();
-  const auto since = [&](Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(t - back).count();
-  };
-  // The game's own cues come back; how soon is a figure to read, not a bound, as
-  // the recording starts late itself.
-  if (waitUntil([&] { return heardSince(0); }, 10s)) {
-    const auto x = rec->samples();
-    std::printf(
-        "after the server's socket was back: stream open at %.0f ms, recording from %.0f ms, "
-        "the game's cues heard from %.0f ms\n",
-        since(Clock::time_point(Clock::duration(reopened.load()))), since(recording),
-        since(recording) + ms(firstLoud(x, 0)));
-  }
-  const double longest = game.stop();
-  EXPECT_LT(longest, 300.0) << "a cue call waited for the sound server";
+  server->freeze(true);
+  const int atFreeze = game.calls();
+  game.go();
+  EXPECT_TRUE(waitUntil([&] { return game.calls() >= atFreeze + 5; }))
+      << "a cue call waited for the sound server";
+  EXPECT_FALSE(player.streamOpen()) << "a stream on a server that answers nothing";
+  ASSERT_TRUE(game.hold()) << "a cue call waited for the sound server";
+  // The opening under way all along was the player's own: it ends in a stream once the
+  // server answers, with no call after it.
+  server->freeze(false);
+  EXPECT_TRUE(waitUntil([&] { return player.streamOpen(); }))
+      << "no stream on the server once it answered";
+  rec = std::make_unique<Recording>();
+  why = rec->start(parec, server->address());
+  ASSERT_TRUE(why.empty()) << why;
+  // The game's own cues come back.
+  game.go();
+  EXPECT_TRUE(rec->waitUntil(heardSince(0))) << "the game's cues are not heard";
+  game.stop();
   // The last of the game's cues has faded before the next one.
-  EXPECT_TRUE(waitUntil([&] {
-    const auto x = rec->samples();
+  EXPECT_TRUE(rec->waitUntil([&](const std::vector<double>& x) {
     return x.size() > 100 * kMs && peak(x, x.size() - 100 * kMs, x.size()) < kSilent;
   }));
 
   const auto fanfare = cueSignal(12);
   const std::size_t mark = rec->count();
   player.play(12);
-  EXPECT_TRUE(rec->waitFor(mark + samplesIn(2s) + fanfare.size(), 20s)) << "the recording stalled";
-  const auto x = rec->samples();
-  const std::size_t start = cueStart(x, mark, fanfare);
-  ASSERT_LT(start, x.size()) << "the cue after the restart was not heard";
-  std::printf("the cue after the restart: first sample %.1f ms after play()\n", ms(start - mark));
-  EXPECT_LT(ms(start - mark), 2000.0);
-  // The fanfare it is, by its first half second: a shorter stretch leaves a loaded
-  // machine fewer chances to throw the comparison off with a dropout. PipeWire fills a
-  // stream that ran short with zero bytes, full scale in the cues' unsigned 8 bits;
-  // the cues keep clear of full scale, so whatever comes near it is left out like a gap.
-  std::vector<double> y = x;
-  for (double& v : y)
-    if (std::abs(v) > 0.9) v = 0.0;
-  const auto heard = withoutGaps(y, start, y.size()), cue = withoutGaps(fanfare, 0, fanfare.size());
-  EXPECT_TRUE(soundsLike(heard, 0, cue, std::min(cue.size(), samplesIn(500ms))));
+  std::size_t start = kNever;
+  ASSERT_TRUE(rec->waitUntil([&](const std::vector<double>& x) {
+    start = cueStart(x, mark, fanfare);
+    return start < x.size();
+  })) << "the cue after the restart was not heard";
+  // The fanfare it is, by its waves in its first second: PipeWire fills a stream that
+  // ran short with zero bytes, full scale in the cues' unsigned 8 bits, and goes on
+  // late, or leaves out what came too late, and a loaded machine gives it many chances.
+  const std::size_t len = std::min(fanfare.size(), samplesIn(1s));
+  EXPECT_TRUE(rec->waitUntil([&](const std::vector<double>& x) {
+    return x.size() >= start + len + samplesIn(200ms);
+  })) << "the recording stalled";
+  EXPECT_TRUE(wavesOf(rec->samples(), start, fanfare, len));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PlayerAcrossRestart,
