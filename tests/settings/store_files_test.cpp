@@ -1,17 +1,20 @@
 // Settings files as players have them, and the places they lie in: whatever
 // is in the file or wherever it is, nothing saved is lost.
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "dialogs/score_table.h"
@@ -271,61 +274,82 @@ TEST_F(PrivateStore, AFullDiskKeepsTheFileWhole) {
   EXPECT_EQ(dialogs::readTable(full), table);
 }
 
-// Odd things where the file or its lock should be: one report, defaults, no
-// hang, and nothing there is replaced.
+// Odd things where the file or its lock should be: one report that names what is
+// wrong, defaults, no hang, and nothing there is replaced. Nothing is waited for: a
+// pipe is never opened (its reader would wait for a writer), and a lock that is no
+// file is not waited for until the save gives up (that save would call it busy).
 TEST_F(PrivateStore, OddPlacesGiveOneReportAndNoHang) {
+  using Problem = store::FileProblem;
   struct Case {
     const char* name;
     std::function<void(const QString& file)> make;
     StoreReport::Kind readReport;  // SaveFailed: reading is fine, saving fails
+    Problem::Kind problem;         // what the failed save names
   };
   const Case cases[] = {
-      {"folder", [](const QString& f) { QDir().mkpath(f); }, StoreReport::ReadFailed},
+      {"folder", [](const QString& f) { QDir().mkpath(f); }, StoreReport::ReadFailed,
+       Problem::NotAFile},
       {"dangling link", [](const QString& f) { QFile::link(f + QStringLiteral(".gone"), f); },
-       StoreReport::ReadFailed},
+       StoreReport::ReadFailed, Problem::DanglingLink},
       {"pipe", [](const QString& f) { ::mkfifo(QFile::encodeName(f).constData(), 0600); },
-       StoreReport::ReadFailed},
+       StoreReport::ReadFailed, Problem::NotAFile},
       {"lock is a folder", [](const QString& f) { QDir().mkpath(f + QStringLiteral(".lock")); },
-       StoreReport::SaveFailed},
+       StoreReport::SaveFailed, Problem::LockNotAFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("V2.ini"));
     c.make(file);
+    // Whoever opens the pipe to read it waits for a writer: one comes the moment
+    // anybody has it open for reading, which tells, and lets the store go on.
+    const QByteArray path = QFile::encodeName(file);
+    struct stat st {};
+    const bool pipe = ::lstat(path.constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    std::atomic<bool> done{false}, opened{false};
+    std::thread writer([&] {
+      while (pipe && !done) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+          opened = true;
+          ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
     std::vector<StoreReport> told;
     store::IniStore odd(
         [&](const QList<StoreReport>& r) { told.insert(told.end(), r.begin(), r.end()); }, file);
-    QElapsedTimer clock;
-    clock.start();
     store::Settings settings(odd);
     const store::Settings::Choices choices = settings.readChoices();
     EXPECT_EQ(choices.tongue, -1);
     EXPECT_EQ(dialogs::readTable(odd)[0], dialogs::defaultEntry());
     EXPECT_FALSE(settings.saveChoices(choices));
-    EXPECT_LT(clock.elapsed(), 1000) << "it waited";
+    done = true;
+    writer.join();
+    EXPECT_FALSE(opened) << "the store opened the pipe";
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.front().kind, c.readReport);
     // One report of the reading, one of the failed save at most.
     EXPECT_LE(told.size(), 2u);
     EXPECT_EQ(told.back().kind, StoreReport::SaveFailed);
+    EXPECT_EQ(told.back().problem.kind, c.problem) << told.back().summary().toStdString();
   }
 }
 
-// A lock left by a copy on another computer sharing the folder (whose
-// process cannot be asked) is taken over once it is a few seconds old.
+// A lock left by a copy on another computer sharing the folder (whose process
+// cannot be asked) is taken over once it is a few seconds old: within the save's
+// own wait for the lock, so the save goes through rather than calling it busy.
 TEST_F(PrivateStore, ALockOfAnotherHostIsTakenOverSoon) {
   ASSERT_TRUE(QDir().mkpath(storeFolder()));
   QFile lock(storeFile() + QStringLiteral(".lock"));
   ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
   lock.write("4242\nquibbix\nanother-host.example\n");
   lock.close();
-  QElapsedTimer clock;
-  clock.start();
   EXPECT_TRUE(store.WriteString(kCommon, "player", "Kim"));
-  EXPECT_LE(clock.elapsed(), store::IniFile::kLockWaitMs + 1000);
   EXPECT_EQ(store.ReadString(kCommon, "player", ""), "Kim");
   EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(QFile::exists(lock.fileName())) << "the lock was not taken over and let go";
 }
 
 }  // namespace
