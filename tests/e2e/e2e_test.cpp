@@ -140,7 +140,8 @@ class EndToEnd : public testing::Test {
 
 TEST_F(EndToEnd, FirstStartAsksTheLanguageThenADragMovesTheTopCrate) {
   GameRun* run = firstRun(findLowSeed(1), false);
-  EXPECT_TRUE(sameRgb(run->fieldImage().copy(kScoreboardRect), expectedScoreboard(1, 0, false)))
+  const QImage english = expectedScoreboard(1, 0, false);
+  EXPECT_TRUE(waitFor([&] { return sameRgb(run->fieldImage().copy(kScoreboardRect), english); }))
       << "English captions, level 1, score 0";
 
   // A move that forms no group: an ordinary crate, over a different one below
@@ -399,8 +400,10 @@ TEST_F(EndToEnd, ClosingKeepsLanguagePlaceAndTableForTheNextStart) {
   QImage germanBoard;
   {
     GameRun* run = firstRun(offer.seed, true);
-    germanBoard = run->fieldImage().copy(kScoreboardRect);
-    EXPECT_TRUE(sameRgb(germanBoard, expectedScoreboard(1, 0, true))) << "German captions at once";
+    germanBoard = expectedScoreboard(1, 0, true);
+    EXPECT_TRUE(waitFor([&] {
+      return sameRgb(run->fieldImage().copy(kScoreboardRect), germanBoard);
+    })) << "German captions at once";
 
     x_->xdo({"windowmove", std::to_string(run->main().id), std::to_string(place.x()),
              std::to_string(place.y())});

@@ -133,7 +133,10 @@ class GameRun {
 
   // The first activation: the splash closes on a click, then the language
   // dialog appears when none is stored and takes Enter (English) or a click on
-  // its second button (German).
+  // its second button (German). Gone from the window list, a dialog still
+  // shows on the screen until the game has drawn what it covered (the lower
+  // left of the scoreboard, part of the chutes) again, which a busy machine
+  // does a good while later: a read of those parts waits for what it expects.
   void closeSplash();
   void chooseLanguage(bool german);
 
