@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 #include "desktop/placement_frame.h"
 #include "dialogs/dialog_placement.h"
@@ -120,25 +119,27 @@ class Desktop : public testing::TestWithParam<std::string> {
     EXPECT_EQ(game_->exitCode(), 0);
   }
 
-  // Milliseconds the game waited for the manager's frame answer, from its log.
-  std::optional<long> frameWait() {
+  // The frame questions the game asked the manager, from its log, in order, each with
+  // how it ended: "arrived", "none" (the manager had handled it and said nothing), or
+  // empty while the game has not stopped waiting for it.
+  std::vector<std::pair<QString, QString>> frameQuestions() {
     std::ifstream log(home_ + "/quibbix.log");
     // QRegularExpression, not <regex>: GCC 12 warns inside <regex> in the sanitized build.
     const QRegularExpression mark(
-        QStringLiteral(R"((\d+) ms: frame (asked for|answer for) 0x([0-9a-f]+))"));
-    std::map<QString, long> askedAt;
-    std::optional<long> longest;
+        QStringLiteral(R"(ms: frame (asked for|answer for) 0x([0-9a-f]+)(: (\w+))?)"));
+    std::vector<std::pair<QString, QString>> questions;
     for (std::string line; std::getline(log, line);) {
       const QRegularExpressionMatch m = mark.match(QString::fromStdString(line));
       if (!m.hasMatch()) continue;
-      const long at = m.captured(1).toLong();
-      const QString window = m.captured(3);
-      if (m.captured(2) == u"asked for")
-        askedAt[window] = at;
-      else if (askedAt.count(window) != 0)
-        longest = std::max(longest.value_or(0), at - askedAt[window]);
+      const QString window = m.captured(2);
+      if (m.captured(1) == u"asked for") {
+        questions.emplace_back(window, QString());
+        continue;
+      }
+      for (auto& [asked, answer] : questions)
+        if (asked == window && answer.isEmpty()) answer = m.captured(4);
     }
-    return longest;
+    return questions;
   }
 
   TempDir tmp_;
@@ -197,12 +198,19 @@ TEST_P(Desktop, AStartWaitsForNoSilentManagerAndShowsAtOnePlace) {
   const std::vector<QRect> opening = watchOpening();
   ASSERT_FALSE(opening.empty());
   EXPECT_EQ(opening.size(), 1u) << "the window was seen at more than one place";
-  // Openbox answers in a few milliseconds; a manager that never answers may
-  // cost a start no more than a tenth of a second more.
-  const std::optional<long> waited = frameWait();
-  if (waited) {
-    EXPECT_LE(*waited, 100) << "waited " << *waited << " ms for the frame";
-  }
+  // A manager that answers frame questions is waited for until it has handled each
+  // one, so its answer is taken however busy the machine; one that promises answers and
+  // gives none is asked once, and the start goes on once it has handled that question.
+  // How long that takes is a figure of bench/frame_wait_probe.
+  const bool answers = tellsFrameBeforeShowing(GetParam());
+  const auto questions = frameQuestions();
+  if (answers)
+    EXPECT_FALSE(questions.empty()) << "a manager that answers was asked nothing";
+  else
+    EXPECT_LE(questions.size(), 1u) << "a manager that never answers was asked again";
+  for (const auto& [kind, answer] : questions)
+    EXPECT_EQ(answer.toStdString(), answers ? "arrived" : "none")
+        << "the question for windows of kind 0x" << kind.toStdString();
   // Centred on the screen, frame and all, when the manager tells the frame
   // before the showing; by a likely frame when it tells it only afterwards.
   const XWindow w = main();

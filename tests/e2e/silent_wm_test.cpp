@@ -1,12 +1,12 @@
 // A window manager that says it answers frame requests (_NET_REQUEST_FRAME_EXTENTS
 // in _NET_SUPPORTED) and never does: played here by this test's own X connection
-// on a bare Xvfb. The game waits for it a moment once per run, and every later
-// window shows at once; a window placed with its frame unknown goes where it was
-// asked to be (the frame's corner, here where nobody frames it: the client's).
+// on a bare Xvfb. The game asks it once per run, and every later window shows
+// without asking; a window placed with its frame unknown goes where it was asked
+// to be (the frame's corner, here where nobody frames it: the client's). How long
+// that one question costs a start is a figure of bench/frame_wait_probe.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
 #include <array>
@@ -16,6 +16,7 @@
 
 #include "desktop/placement_frame.h"
 #include "desktop/placement_window.h"
+#include "desktop/placement_x11.h"
 #include "store/settings_store.h"
 #include "x_harness.h"
 
@@ -41,6 +42,9 @@ class SilentManager {
                       reinterpret_cast<const unsigned char*>(&check_), 1);
     XChangeProperty(d_, root, supported, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&request), 1);
+    // Frame requests are sent to the root for whoever watches its children.
+    XSelectInput(d_, root, SubstructureNotifyMask);
+    request_ = request;
     XSync(d_, False);
   }
   ~SilentManager() {
@@ -49,6 +53,20 @@ class SilentManager {
   SilentManager(const SilentManager&) = delete;
   SilentManager& operator=(const SilentManager&) = delete;
   bool ok() const { return d_ != nullptr; }
+
+  // The frame requests sent since the last call. Whoever asked has had its question
+  // handled by the server by then (it waits for that), and the round trip here
+  // brings every event the server made before it.
+  int questions() {
+    XSync(d_, False);
+    int n = 0;
+    while (XPending(d_) > 0) {
+      XEvent e;
+      XNextEvent(d_, &e);
+      n += e.type == ClientMessage && e.xclient.message_type == request_;
+    }
+    return n;
+  }
 
   // What the manager would set once it has made up its mind about a frame:
   // left, right, top, bottom.
@@ -62,6 +80,7 @@ class SilentManager {
  private:
   Display* d_;
   Window check_ = 0;
+  Atom request_ = 0;
 };
 
 bool waitQt(const std::function<bool()>& done) {
@@ -71,7 +90,7 @@ bool waitQt(const std::function<bool()>& done) {
   });
 }
 
-TEST(SilentWindowManager, CostsOneShortWaitPerRunAndPlacesWithoutIt) {
+TEST(SilentWindowManager, IsAskedOncePerRunAndPlacedWithout) {
   TempDir home;
   XServer x(home.path(), false);
   SilentManager manager(x.display());
@@ -84,24 +103,31 @@ TEST(SilentWindowManager, CostsOneShortWaitPerRunAndPlacesWithoutIt) {
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
 
-  // The main window and four dialogs, each asking for its outer size before
-  // its first showing, as placement does.
+  // The main window and four dialogs of other kinds, each asking for its outer size
+  // before its first showing, as placement does. The first asks the manager, which
+  // lets the question pass unanswered; none of the others asks, or waits, again,
+  // though a manager that answers would be asked about each kind.
+  //
+  // Nobody redirects requests here, so the server has handled the question by the
+  // time it answers the game's next request: the game stops waiting at its first look,
+  // a handful of requests in all. One that went on looking for an answer until its
+  // time limit would send thousands; how long the wait takes, under real managers, is
+  // a figure of bench/frame_wait_probe.
+  const Qt::WindowFlags kinds[] = {Qt::Window, Qt::Dialog, Qt::Tool,
+                                   Qt::Dialog | Qt::WindowStaysOnTopHint,
+                                   Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint};
   std::vector<std::unique_ptr<QWidget>> windows;
-  std::vector<qint64> asked;
-  for (int i = 0; i < 5; ++i) {
-    windows.push_back(std::make_unique<QWidget>());
+  for (const Qt::WindowFlags kind : kinds) {
+    SCOPED_TRACE("window " + std::to_string(windows.size() + 1) + " of kind " +
+                 std::to_string(kind.toInt()));
+    windows.push_back(std::make_unique<QWidget>(nullptr, kind));
     windows.back()->resize(200, 100);
-    QElapsedTimer t;
-    t.start();
+    const unsigned long before = XNextRequest(desktop::x11Display());
     desktop::outerScreenSize(*windows.back());
-    asked.push_back(t.elapsed());
+    EXPECT_LT(XNextRequest(desktop::x11Display()) - before, 200u);
+    EXPECT_EQ(manager.questions(), windows.size() == 1 ? 1 : 0);
     windows.back()->show();
   }
-  // Openbox answers within a few milliseconds; a start may be slower than
-  // under it by a tenth of a second at most.
-  EXPECT_LT(asked[0], 100) << "the first window waited for an answer that never comes";
-  for (std::size_t i = 1; i < asked.size(); ++i)
-    EXPECT_LT(asked[i], 50) << "window " << i << " waited again";
 
   // A stored corner, the frame unknown: the window shows where it was put and
   // stays there once the manager tells a frame.
