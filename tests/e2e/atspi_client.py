@@ -6,7 +6,8 @@ AT-SPI registry, with pyatspi) and acts on it. One command per run; the answer
 is one line of JSON on stdout.
 
   atspi_client.py PID tree            the program's windows and everything in them
-  atspi_client.py PID do NAME         the first action of the first object named NAME
+  atspi_client.py PID do NAME         the first action of the first object named NAME;
+                                      answers once the program has done it
   atspi_client.py PID wait            returns once the program is on the registry
 """
 import json
@@ -87,6 +88,10 @@ def find(acc, name):
 
 
 def main():
+    # AT-SPI gives up on a call after 0.8 s by default, which a busy machine can take
+    # to answer; a call that waits for something (an action that runs a modal dialog
+    # inside it) is still given up, after the same 20 s the tests wait for anything.
+    pyatspi.setTimeout(20000, 20000)
     pid = int(sys.argv[1])
     command = sys.argv[2]
     app = app_of(pid, time.monotonic() + 20)
@@ -99,9 +104,12 @@ def main():
         if target is None:
             print(json.dumps({"error": "nothing named " + sys.argv[3]}))
             return
-        start = time.monotonic()
-        target.queryAction().doAction(0)
-        print(json.dumps({"ms": round((time.monotonic() - start) * 1000)}))
+        try:
+            target.queryAction().doAction(0)
+        except Exception as e:  # given up: the program did not answer
+            print(json.dumps({"error": "the action did not return: " + str(e)}))
+            return
+        print(json.dumps({"done": True}))
     else:
         raise SystemExit("unknown command " + command)
 

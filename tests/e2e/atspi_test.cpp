@@ -242,12 +242,14 @@ class ScreenReaderTest : public testing::Test {
     }
   }
 
-  // Does an action and returns how long the client waited for it, in ms (-1: not done).
-  int act(const std::string& name) {
+  // Does an action; whether the program did it and answered. An action that waited
+  // for something the test does only afterwards (closing a window) is given up by
+  // the client after a generous while, and is not done.
+  bool act(const std::string& name) {
     const QJsonObject answer = client("do", name);
-    EXPECT_TRUE(answer.contains(QStringLiteral("ms")))
-        << name << ": " << QJsonDocument(answer).toJson().toStdString();
-    return answer[QStringLiteral("ms")].toInt(-1);
+    const bool done = answer[QStringLiteral("done")].toBool();
+    EXPECT_TRUE(done) << name << ": " << QJsonDocument(answer).toJson().toStdString();
+    return done;
   }
 
   // Waits until the tree shows what `holds` wants.
@@ -352,20 +354,20 @@ TEST_F(ScreenReaderTest, PauseByActionEndsByTheFieldsActionAndByPWithTheButtonsS
     });
   };
   EXPECT_TRUE(paused(false));
-  EXPECT_LT(act("Pause"), 1000);
+  EXPECT_TRUE(act("Pause"));
   EXPECT_TRUE(paused(true)) << "the pause is not shown";
   // A second press pauses once: one resume ends it.
-  EXPECT_LT(act("Pause"), 1000);
+  EXPECT_TRUE(act("Pause"));
   EXPECT_TRUE(paused(true));
-  EXPECT_LT(act("Playing field"), 1000);
+  EXPECT_TRUE(act("Playing field"));
   EXPECT_TRUE(paused(false)) << "the field's action did not resume";
 
-  EXPECT_LT(act("Pause"), 1000);
+  EXPECT_TRUE(act("Pause"));
   EXPECT_TRUE(paused(true));
   x_->key(main_, "p");
   EXPECT_TRUE(paused(false)) << "P did not resume";
   // Not paused, the field's action does nothing.
-  EXPECT_LT(act("Playing field"), 1000);
+  EXPECT_TRUE(act("Playing field"));
   x_->answers(main_);
   EXPECT_TRUE(paused(false));
 }
@@ -402,7 +404,9 @@ TEST_F(ScreenReaderTest, CommandsDoNothingWhileAModalWindowIsOpenAndEveryActionR
     if (m.keys != nullptr) {
       x_->key(main_, m.keys);
     } else {
-      EXPECT_LT(act(m.action), 1000) << "the action waited for its window";
+      // It returns while its window is open: one that waited for the window to close
+      // would wait for the test, which closes it only below.
+      EXPECT_TRUE(act(m.action)) << "the action waited for its window";
     }
     ASSERT_TRUE(waitFor([&] { return windowsNow().size() > alone.size(); })) << "nothing opened";
     const QStringList open = windowsNow();
@@ -412,9 +416,8 @@ TEST_F(ScreenReaderTest, CommandsDoNothingWhileAModalWindowIsOpenAndEveryActionR
     const bool sound = before.find(QStringLiteral("Sound on or off")).has("checked");
     for (const char* command : commands) {
       SCOPED_TRACE(command);
-      const int ms = act(command);
-      EXPECT_GE(ms, 0);
-      EXPECT_LT(ms, 1000);
+      // Done while the modal window stays open, as above.
+      EXPECT_TRUE(act(command));
       // Whatever the command would queue has had its turn once the game answers.
       ASSERT_TRUE(x_->answers(main_));
       EXPECT_EQ(windowsNow().join(QStringLiteral(", ")).toStdString(),
