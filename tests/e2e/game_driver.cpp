@@ -153,8 +153,7 @@ Board steadyBoard(XServer& x, const XWindow& main, const std::function<Board()>&
   // Two reads with an answer of the game's event loop between them: an
   // animation runs in one handler, so one caught by the first read has ended
   // before the second, which then differs. A board read the same twice
-  // across the answer is one the game left standing, however slowly it ran,
-  // and one a compositing manager has shown whole.
+  // across the answer is one the game left standing, however slowly it ran.
   Board last = read();
   Board now;
   const bool steady = waitFor([&] {
@@ -236,10 +235,10 @@ XWindow GameRun::main() {
 }
 
 QImage GameRun::fieldImage() {
-  return x_.grab(QRect(window(QPoint(0, kFieldTop)), QSize(500, 333)));
+  return x_.picture(main_, QRect(QPoint(0, kFieldTop), QSize(500, 333)));
 }
 
-QImage GameRun::windowImage() { return x_.grab(main_.rect); }
+QImage GameRun::windowImage() { return x_.picture(main_, QRect(QPoint(0, 0), main_.rect.size())); }
 
 Board GameRun::boardNow() { return reader_.board(fieldImage()); }
 

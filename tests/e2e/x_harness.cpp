@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -472,6 +474,31 @@ QImage XServer::grab(const QRect& r) {
   XUngrabServer(dpy_);
   XFlush(dpy_);
   return image;
+}
+
+QImage XServer::picture(const XWindow& w, const QRect& r) {
+  if (!compositing()) return grab(r.translated(w.rect.topLeft()));
+  // GetImage of a redirected window reads the picture the window drew, all
+  // of it, whatever covers it on the screen, in one request of the server.
+  XImage* image = XGetImage(dpy_, w.id, r.x(), r.y(), static_cast<unsigned>(r.width()),
+                            static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
+  // The window resized or gone meanwhile: the screen is read instead, as
+  // a caller that waits for a picture then looks again.
+  if (image == nullptr) return grab(r.translated(w.rect.topLeft()));
+  QImage out(r.size(), QImage::Format_RGB32);
+  // Words of 0x00RRGGBB, the lowest byte first, are RGB32 as they stand.
+  const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                     Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+  for (int y = 0; y < r.height(); ++y) {
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    const auto* from = reinterpret_cast<const std::uint32_t*>(
+        image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+    for (int x = 0; x < r.width(); ++x)
+      to[x] =
+          0xff000000u | ((words ? from[x] : static_cast<QRgb>(XGetPixel(image, x, y))) & 0xffffffu);
+  }
+  XDestroyImage(image);
+  return out;
 }
 
 void XServer::moveWindow(const XWindow& w, QPoint corner) {

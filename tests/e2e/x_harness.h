@@ -165,6 +165,15 @@ class XServer {
   // read between two drawing requests of the server.
   QImage grab(const QRect& r);
   QImage screen() { return grab(QRect(QPoint(0, 0), size())); }
+  // The pixels of `r` (coordinates in the window `w`) as the program drew
+  // them, RGB32. Without a compositing manager that is the screen (grab()).
+  // With one, the screen is the manager's copy of the window, which can come
+  // late and can even miss a change for good: Mutter on Mesa's software GL
+  // reads a window's picture on a second connection before its reset of the
+  // window's damage reaches the server, so what the window drew in between
+  // is wiped from the damage and never shown until drawn again. Then the
+  // window's own picture is read.
+  QImage picture(const XWindow& w, const QRect& r);
 
   // Asks the window manager to put the window's client area at `corner`, as
   // a pager or a keyboard move does.

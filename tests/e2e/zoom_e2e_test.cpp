@@ -1,7 +1,8 @@
 // The zoom end to end: the real program on a private X server with a real
 // window manager (Openbox) and a screen large enough for a threefold window.
-// Pictures come from the server's framebuffer file, which is exactly what a
-// monitor would show; input is real pointer and key events.
+// Pictures are what a monitor would show: the server's framebuffer file, or
+// under a compositing manager the window's own picture, which the manager
+// only copies (XServer::picture); input is real pointer and key events.
 
 #include <gtest/gtest.h>
 
@@ -139,8 +140,7 @@ class Zoom : public testing::Test {
   }
 
   QImage field(const XWindow& main, int zoom) {
-    return x_->grab(
-        QRect(main.rect.topLeft() + QPoint(0, kFieldTop * zoom), QSize(500, 333) * zoom));
+    return x_->picture(main, QRect(QPoint(0, kFieldTop * zoom), QSize(500, 333) * zoom));
   }
 
   // Every field pixel shows as a whole zoom x zoom block of one colour. (The
@@ -179,9 +179,9 @@ class Zoom : public testing::Test {
           << "no pick-up from chute " << c.chute;
       x_->release();
       // Dropped back, the crate is on top again. An empty hand alone is not
-      // enough: under a compositing manager the screen can show the hand
-      // cleared a frame before the crate lands, and the next case would read
-      // the crate below it as the top.
+      // enough: the game draws the hand cleared and the crate landed as two
+      // rectangles, a read can come between them, and the next case would
+      // read the crate below it as the top.
       EXPECT_TRUE(waitFor([&] {
         const Board now = board(main, zoom);
         return now.hand(c.chute) == 0 && std::abs(now.fromTop(c.chute, 0)) == top;
@@ -197,15 +197,16 @@ class Zoom : public testing::Test {
   // A tool button takes a click once the pointer is seen over it: it shows a
   // raised frame then. A click at once with the move can go missing.
   void clickButton(const XWindow& main, int left, int zoom) {
-    const QRect area(main.rect.topLeft() + QPoint(left, 4) * zoom, QSize(25, 25) * zoom);
-    const QImage before = x_->grab(area);
+    const QRect button(QPoint(left, 4) * zoom, QSize(25, 25) * zoom);
+    const QRect area = button.translated(main.rect.topLeft());
+    const QImage before = x_->picture(main, button);
     // The pointer comes in as a hand moves it, not in one jump from outside
     // the window: under Mutter, after zoom steps and on a busy machine, Qt
     // once lit the button two to the left when the crossing into the window
     // was the only event, and put it right at the next move.
     x_->moveTo(area.topLeft() + QPoint(zoom, zoom));
     x_->moveTo(area.center());
-    EXPECT_TRUE(waitFor([&] { return differences(x_->grab(area), before) != 0; }))
+    EXPECT_TRUE(waitFor([&] { return differences(x_->picture(main, button), before) != 0; }))
         << "the button does not light up under the pointer";
     x_->press();
     x_->release();
@@ -232,7 +233,7 @@ class Zoom : public testing::Test {
     // held still for two looks, is the dialog drawn.
     QImage shown;
     EXPECT_TRUE(waitFor([&] {
-      const QImage now = x_->grab(question->rect);
+      const QImage now = x_->picture(*question, QRect(QPoint(0, 0), question->rect.size()));
       const QRgb corner = now.pixel(2 * zoom, 2 * zoom);
       const bool drawn = qRed(corner) > 0xc0 && qGreen(corner) > 0xc0 && qBlue(corner) > 0xc0;
       const bool still = drawn && !shown.isNull() && differences(now, shown) == 0;
